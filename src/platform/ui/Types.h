@@ -1,0 +1,89 @@
+#pragma once
+// The Windows-shaped scalar and record types of the UI layer. Handles are pointers to objects of ours;
+// nothing here includes Qt or any platform header.
+
+#include <cstdint>
+
+namespace ovrel::ui {
+
+using UINT = std::uint32_t;
+using DWORD = std::uint32_t;
+using WORD = std::uint16_t;
+using BYTE = std::uint8_t;
+using LONG = std::int32_t;
+using BOOL = int;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
+using COLORREF = std::uint32_t;  // 0x00BBGGRR
+
+class Window;
+class DeviceContext;
+class GdiObject;
+class Region;
+class Cursor;
+class Monitor;
+
+using HWND = Window*;
+using HDC = DeviceContext*;
+using HGDIOBJ = GdiObject*;
+using HPEN = GdiObject*;
+using HBRUSH = GdiObject*;
+using HFONT = GdiObject*;
+using HBITMAP = GdiObject*;
+using HRGN = GdiObject*;
+using HCURSOR = Cursor*;
+using HMONITOR = Monitor*;
+
+struct POINT {
+    LONG x = 0;
+    LONG y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct SIZE {
+    LONG cx = 0;
+    LONG cy = 0;
+    friend bool operator==(const SIZE&, const SIZE&) = default;
+};
+
+struct RECT {
+    LONG left = 0;
+    LONG top = 0;
+    LONG right = 0;
+    LONG bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+struct MSG {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    DWORD time = 0;
+    POINT pt;
+};
+
+inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
+inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
+inline constexpr short GET_X_LPARAM(LPARAM v) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(v))); }
+inline constexpr short GET_Y_LPARAM(LPARAM v) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(v))); }
+inline constexpr LPARAM MAKELPARAM(int low, int high)
+{
+    return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
+                                                         ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16)));
+}
+inline constexpr WPARAM MAKEWPARAM(int low, int high)
+{
+    return static_cast<WPARAM>((static_cast<std::uint32_t>(low) & 0xFFFF) |
+                               ((static_cast<std::uint32_t>(high) & 0xFFFF) << 16));
+}
+inline constexpr COLORREF RGB(int r, int g, int b)
+{
+    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+inline constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
+inline constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
+inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+
+}  // namespace ovrel::ui
