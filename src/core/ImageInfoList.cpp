@@ -1,0 +1,146 @@
+#include "core/ImageInfoList.h"
+
+#include "toolkit/DateUtils.h"
+#include "toolkit/SysUtils.h"
+
+#include <algorithm>
+
+namespace ovrel::core {
+
+using namespace ovrel::toolkit;
+
+TVekProgress::TVekProgress() = default;
+TVekProgress::~TVekProgress() = default;
+
+void TVekProgress::Start(std::int32_t min, std::int32_t max)
+{
+    FState = TVekProgressState::psStarted;
+    FMin = min;
+    FMax = max;
+    FPosition = min;
+    FStartTick = GetTickCount();
+    Changed();
+}
+
+void TVekProgress::SetPosition(std::int32_t value)
+{
+    if (FState == TVekProgressState::psFinished || FState == TVekProgressState::psCancelled)
+        return;
+    FState = TVekProgressState::psRunning;
+    FPosition = value;
+    Changed();
+}
+
+void TVekProgress::Finish()
+{
+    FState = TVekProgressState::psFinished;
+    Changed();
+}
+
+void TVekProgress::Cancel()
+{
+    FState = TVekProgressState::psCancelled;
+    Changed();
+}
+
+void TVekProgress::Changed()
+{
+    FOnChange(this);
+}
+
+TVekMethodList::TVekMethodList() = default;
+TVekMethodList::~TVekMethodList() = default;
+
+void TVekMethodList::Add(const TMethodEvent& method)
+{
+    FMethods.push_back(method);
+}
+
+void TVekMethodList::CallAll() const
+{
+    // A handler may remove entries, its own included: call from a copy, skipping entries gone meanwhile.
+    const std::vector<TMethodEvent> methods = FMethods;
+    for (const TMethodEvent& method : methods)
+        if (std::find(FMethods.begin(), FMethods.end(), method) != FMethods.end())
+            method();
+}
+
+void TVekMethodList::Delete(int index)
+{
+    if (index < 0 || index >= GetCount())
+        return;
+    FMethods.erase(FMethods.begin() + index);
+}
+
+void TVekMethodList::RemoveObject(const void* obj)
+{
+    for (int i = GetCount() - 1; i >= 0; --i)
+        if (FMethods[static_cast<std::size_t>(i)].GetObject() == obj)
+            Delete(i);
+}
+
+TEXIFImageInfoList::TEXIFImageInfoList() = default;
+TEXIFImageInfoList::~TEXIFImageInfoList() = default;
+
+void TEXIFImageInfoList::Clear() noexcept
+{
+    FItems.clear();
+}
+
+void TEXIFImageInfoList::Add(std::unique_ptr<TVekImageInfo> info)
+{
+    FItems.push_back(std::move(info));
+}
+
+TVekImageInfo* TEXIFImageInfoList::GetItem(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        throw EListError(Format("List index out of bounds (%d)", {index}));
+    return FItems[static_cast<std::size_t>(index)].get();
+}
+
+void TEXIFImageInfoList::AddReadable(const std::string& fileName)
+{
+    auto info = std::make_unique<TVekImageInfo>(fileName);
+    if (info->GetLoadStatus() == imaging::Status::Ok)
+        Add(std::move(info));
+}
+
+void TEXIFImageInfoList::LoadFolder(const std::string& folder, std::span<const std::string> masks,
+                                    TVekProgress* progress)
+{
+    Clear();
+    const std::string path = IncludeTrailingPathDelimiter(folder);
+    std::vector<std::string> fileNames;
+    for (const std::string& mask : masks) {
+        TSearchRec rec;
+        if (FindFirst(path + mask, faReadOnly | faHidden | faArchive, rec) == 0) {
+            do {
+                fileNames.push_back(path + rec.Name);
+            } while (FindNext(rec) == 0);
+        }
+        FindClose(rec);
+    }
+
+    if (!progress) {
+        for (const std::string& fileName : fileNames)
+            AddReadable(fileName);
+        return;
+    }
+    // A cancel left over from an earlier read does not stop this one.
+    if (progress->IsCancelled())
+        progress->Finish();
+    if (fileNames.empty())
+        return;
+    const auto count = static_cast<std::int32_t>(std::min<std::size_t>(fileNames.size(), INT32_MAX));
+    progress->Start(0, count);
+    for (std::int32_t i = 0; i < count; ++i) {
+        AddReadable(fileNames[static_cast<std::size_t>(i)]);
+        progress->SetPosition(i + 1);
+        if (progress->IsCancelled())
+            return;
+    }
+    progress->Finish();
+}
+
+}  // namespace ovrel::core
