@@ -95,7 +95,7 @@ TVekLocalizer::~TVekLocalizer()
         GLocalizer = nullptr;
 }
 
-std::string TVekLocalizer::GetLanguageFolder() const { return ExtractFilePath(ExecutableFileName()) + "Language/"; }
+std::string TVekLocalizer::GetLanguageFolder() const { return FindDataFolder(DataFolders(), "Language") + "Language/"; }
 
 void TVekLocalizer::AddFolder(const std::string& folder)
 {
@@ -162,7 +162,7 @@ void TVekLocalizer::SetLanguage(std::uint16_t langId)
             table->Clear();
             table->SetParentName({});
         }
-        std::string helpFile = FHelpFile;
+        std::string helpFile = FProgramHelpFile;
         const int defaultIndex = IndexOfLanguage(FDefaultLangId);
         if (defaultIndex >= 0 && defaultIndex != index) {
             const TVekLanguage* fallback = FLanguages[static_cast<std::size_t>(defaultIndex)].get();

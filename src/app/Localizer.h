@@ -77,7 +77,8 @@ public:
     /// Clears the global localiser first when it is this one.
     ~TVekLocalizer() override;
 
-    /// The folder "Language/" beside the executable.
+    /// The folder "Language/" of the first data folder that holds one: beside the executable (the build tree),
+    /// else in the installed data folder (Paths.h).
     [[nodiscard]] virtual std::string GetLanguageFolder() const;
     /// Adds a folder and scans every folder again; files already known are not added twice.
     void AddFolder(const std::string& folder);
@@ -115,10 +116,15 @@ public:
     [[nodiscard]] bool GetApplied() const { return FApplied; }
     [[nodiscard]] const std::vector<std::string>& GetFolders() const { return FFolders; }
 
-    /// The application's help file: set it to the program's default before the first language is applied;
-    /// SetLanguage replaces it with the language's own (or the default language's) when one is named.
+    /// The application's help file. SetHelpFile gives the program's own, before the first language is applied;
+    /// each SetLanguage starts again from it and takes the language's own (or the default language's) when one
+    /// is named, so a language that names none never keeps the file of the language before it.
     [[nodiscard]] const std::string& GetHelpFile() const { return FHelpFile; }
-    void SetHelpFile(std::string value) { FHelpFile = std::move(value); }
+    void SetHelpFile(std::string value)
+    {
+        FProgramHelpFile = value;
+        FHelpFile = std::move(value);
+    }
 
     /// Localises the dialogs that are not registered as handlers; called by SetLanguage before the handlers.
     /// Sender is the localiser.
@@ -155,6 +161,7 @@ private:
     std::vector<std::unique_ptr<TVekLanguage>> FLanguages;
     std::vector<std::string> FFolders;
     TVekLanguage* FCurrentLanguage = nullptr;  // one of FLanguages
+    std::string FProgramHelpFile;
     std::string FHelpFile;
 };
 

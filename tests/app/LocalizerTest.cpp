@@ -178,6 +178,22 @@ TEST_F(LanguageFolder, TheHelpFileComesFromTheLanguageThenTheDefaultThenTheProgr
     }
 }
 
+TEST_F(LanguageFolder, ALanguageThatNamesNoHelpFileDoesNotKeepThePreviousLanguages)
+{
+    Write("English.ini", "[Language]\nLangId=1033\nLanguage=English\n");
+    Write("German.ini", "[Language]\nLangId=1031\nLanguage=Deutsch\nHelpFile=de.html\n");
+    Write("French.ini", "[Language]\nLangId=1036\nLanguage=Francais\n");
+    const auto localizer = Scan();
+    localizer->SetHelpFile("program.chm");
+    localizer->SetLanguage(German);
+    EXPECT_EQ(localizer->GetHelpFile(), "de.html");
+    localizer->SetLanguage(English);
+    EXPECT_EQ(localizer->GetHelpFile(), "program.chm");
+    localizer->SetLanguage(German);
+    localizer->SetLanguage(French);
+    EXPECT_EQ(localizer->GetHelpFile(), "program.chm");
+}
+
 TEST_F(LanguageFolder, ParentTablesAreFollowedAndALoopEndsInNotFound)
 {
     Write("English.ini", "[Language]\nLangId=1033\n"
