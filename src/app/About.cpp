@@ -3,8 +3,10 @@
 #include "app/AboutModel.h"
 #include "app/AppResources.h"
 #include "app/Localizer.h"
+#include "app/Paths.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Services.h"
+#include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
 
 #include <optional>
@@ -102,8 +104,11 @@ void TAboutForm::Build(int width)
 void TAboutForm::BuildLabels(int width)
 {
     const TVekLocalizedStrings& common = GetLocalizedStrings("Common");
+    const std::string helpFile = FindHelpFile(Application()->GetHelpFile());
     std::optional<TAboutLabelLayout> layout;
     for (const TAboutLabelRow& row : AboutLabelRows()) {
+        if ((row.Flags & AboutNeedsHelp) != 0 && helpFile.empty())
+            continue;
         auto* label = new TLabel(this);
         label->SetParent(LogoPanel);
         label->SetTransparent(true);
@@ -118,7 +123,7 @@ void TAboutForm::BuildLabels(int width)
                 control->FreeHandle();
             layout.emplace(AboutTextMetrics(metrics), LogoPanel->GetWidth(), width);
         }
-        const TAboutLabelText text = AboutLabelText(row, common);
+        const TAboutLabelText text = AboutLabelText(row, common, helpFile);
         label->SetTag(row.Tab);
         TFontStyles style;
         if ((row.Flags & AboutBold) != 0)

@@ -11,13 +11,11 @@ using namespace ovrel::toolkit;
 
 namespace {
 
-constexpr std::array<TAboutLabelRow, 13> Rows{{
+constexpr std::array<TAboutLabelRow, 11> Rows{{
     {156, "Exif Ovrel", AboutBold, 16, 70, 0, 0, 0, AboutTabBoth},
     {0, "1.60", AboutBold | AboutSameLine, 0, 0, 0, 0, 0, AboutTabBoth},
-    {54, "Web Site", AboutRightAligned | AboutColon, 0, 110, 75, 0, 0, AboutTabAbout},
-    {0, "https://www.example.com/exif-ovrel", AboutLink | AboutSameLine, 0, 0, 0, 0, 0, AboutTabAbout},
-    {56, "Support", AboutRightAligned | AboutColon, 0, 0, 75, 0, 0.5f, AboutTabAbout},
-    {0, "https://support.example.com/exif-ovrel", AboutLink | AboutSameLine, 0, 0, 0, 0, 0, AboutTabAbout},
+    {56, "Support", AboutRightAligned | AboutColon | AboutNeedsHelp, 0, 110, 75, 0, 0, AboutTabAbout},
+    {46, "Help", AboutLink | AboutSameLine | AboutNeedsHelp, 0, 0, 0, 0, 0, AboutTabAbout},
     {0, "Free to use, to share and to change.", 0, 0, 275, 0, 0, 0, AboutTabBoth},
     {58, "Programming", AboutBold | AboutColon, 16, 110, 0, 0, 0, AboutTabCredits},
     {0, "The Exif Ovrel developers", 0, 0, 0, 0, 0, 0, AboutTabCredits},
@@ -45,11 +43,13 @@ std::string AddressHost(std::string_view address)
     return std::string(address.substr(start, end - start));
 }
 
-TAboutLabelText AboutLabelText(const TAboutLabelRow& row, const TVekLocalizedStrings& common)
+TAboutLabelText AboutLabelText(const TAboutLabelRow& row, const TVekLocalizedStrings& common, std::string_view helpFile)
 {
     TAboutLabelText text;
     text.Caption = row.TextId != 0 ? GetString(common, row.TextId, row.DefaultText) : std::string(row.DefaultText);
-    if ((row.Flags & AboutLink) != 0) {
+    if ((row.Flags & AboutLink) != 0 && (row.Flags & AboutNeedsHelp) != 0) {
+        text.Hint = std::string(helpFile);
+    } else if ((row.Flags & AboutLink) != 0) {
         text.Hint = text.Caption;
         text.Caption = AddressHost(text.Hint);
     }

@@ -18,6 +18,8 @@ inline constexpr std::uint8_t AboutLink = 0x04;  // the text is an address the l
 inline constexpr std::uint8_t AboutWordWrap = 0x08;
 inline constexpr std::uint8_t AboutRightAligned = 0x10;
 inline constexpr std::uint8_t AboutColon = 0x20;  // ":" appended
+/// Shown only when the program's help file exists; a link with it opens that file and keeps its text.
+inline constexpr std::uint8_t AboutNeedsHelp = 0x40;
 
 inline constexpr int AboutTabAbout = 0;
 inline constexpr int AboutTabCredits = 1;
@@ -40,7 +42,8 @@ struct TAboutLabelRow {
     int Tab = AboutTabBoth;
 };
 
-/// The thirteen labels, in the order they are laid out.
+/// The eleven labels, in the order they are laid out. The program ships no web site: the "Support" line leads
+/// to the help that ships with it.
 [[nodiscard]] std::span<const TAboutLabelRow> AboutLabelRows();
 
 /// The host part of an address: after the first ':' and any run of '/', ':' and '\' that follows, up to the
@@ -54,8 +57,10 @@ struct TAboutLabelText {
 };
 
 /// A row's caption: its text from common when it has an id there, else its default; a link shows only its host
-/// and keeps the whole address as hint; AboutColon appends ":".
-[[nodiscard]] TAboutLabelText AboutLabelText(const TAboutLabelRow& row, const TVekLocalizedStrings& common);
+/// and keeps the whole address as hint, while a link to the help keeps its text and has helpFile as hint;
+/// AboutColon appends ":".
+[[nodiscard]] TAboutLabelText AboutLabelText(const TAboutLabelRow& row, const TVekLocalizedStrings& common,
+                                             std::string_view helpFile = {});
 
 /// Whether a label of that tab shows while the tab selected is shown.
 [[nodiscard]] bool AboutLabelVisible(int labelTab, int selectedTab) noexcept;

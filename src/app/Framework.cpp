@@ -2,9 +2,11 @@
 
 #include "app/AppResources.h"
 #include "app/Localizer.h"
+#include "app/Paths.h"
 #include "app/VekForm.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/SysUtils.h"
 
 #include <exception>
@@ -48,6 +50,16 @@ void TCmExit::Execute(TObject*)
     if (TCustomForm* mainForm = application->GetMainForm(); mainForm != nullptr)
         mainForm->Close();
     application->Terminate();
+}
+
+TVekFunctionCommand::TVekFunctionCommand(std::int32_t id, std::string name, std::function<void()> body)
+    : TVekCommand(id, std::move(name)), FBody(std::move(body))
+{}
+
+void TVekFunctionCommand::Execute(TObject*)
+{
+    if (FBody)
+        FBody();
 }
 
 // ---- TVekModel --------------------------------------------------------------------------------------------
@@ -251,18 +263,25 @@ TCustomForm* TVekApplication::CreateForm(const std::function<TCustomForm*(TCompo
 
 void TVekApplication::ShowHelp(int context, const std::string& helpFile)
 {
-    const std::string file = helpFile.empty() ? GetHelpFile() : helpFile;
-    if (IsHtmlHelpFile(file)) {
-        if (context != 0)
-            ui::Help().Show(file, ui::HH_HELP_CONTEXT, static_cast<std::uintptr_t>(context));
-        else
-            ui::Help().Show(file, ui::HH_DISPLAY_TOPIC, 0);
+    const std::string name = helpFile.empty() ? GetHelpFile() : helpFile;
+    const std::string file = FindHelpFile(name);
+    const TVekLocalizedStrings& common = GetLocalizedStrings("Common");
+    if (file.empty()) {
+        std::string text = GetString(common, 1280, "No help file was found. Looked for:");
+        for (const std::string& candidate : HelpFileCandidates(name, DataFolders()))
+            text += "\n" + candidate;
+        toolkit::ShowError(text);
         return;
     }
-    if (context != 0)
-        HelpCommand(ui::HELP_CONTEXT, static_cast<std::uintptr_t>(context));
+    const auto data = static_cast<std::uintptr_t>(context);
+    bool shown = false;
+    if (IsHtmlHelpFile(name))
+        shown =
+            ui::Help().Show(file, context != 0 ? ui::HH_HELP_CONTEXT : ui::HH_DISPLAY_TOPIC, context != 0 ? data : 0);
     else
-        HelpCommand(ui::HELP_INDEX, 0);
+        shown = ui::Help().Show(file, context != 0 ? ui::HELP_CONTEXT : ui::HELP_INDEX, context != 0 ? data : 0);
+    if (!shown)
+        toolkit::ShowError(GetString(common, 1281, "The desktop could not open the help file:") + "\n" + file);
 }
 
 }  // namespace ovrel::app

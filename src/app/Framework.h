@@ -43,6 +43,16 @@ public:
     void Execute(toolkit::TObject* parameter) override;
 };
 
+/// A command that runs a function, for a start command made at run time (the self-check, the program's tests).
+class TVekFunctionCommand : public TVekCommand {
+public:
+    TVekFunctionCommand(std::int32_t id, std::string name, std::function<void()> body);
+    void Execute(toolkit::TObject* parameter) override;
+
+private:
+    std::function<void()> FBody;
+};
+
 /// The command run once after start, when its id is not 0. The parameter is owned.
 struct TVekStartCommand {
     std::int32_t CommandId = 0;
@@ -130,7 +140,9 @@ public:
     toolkit::TCustomForm* CreateForm(const std::function<toolkit::TCustomForm*(toolkit::TComponent*)>& make) override;
     using TApplication::CreateForm;
 
-    /// Help for the context from the file, or the application's help file when file is empty.
+    /// Help for the context from the file, or the application's help file when file is empty: the file that
+    /// shows it (FindHelpFile, Paths.h) goes to the help service, with the HTML Help commands for a ".chm" name.
+    /// When no file shows it, or the desktop cannot open the one found, a message says so.
     void ShowHelp(int context, const std::string& helpFile = {});
 
     /// Whether RunModel shows the main form after the model's Start, before the loop; on by default.

@@ -22,6 +22,7 @@ mkdir -p "$work/app" "$work/home/photos" "$work/bin" "$shots"
 rm -f "$shots"/*.png
 cp "$program" "$work/app/exif-ovrel"
 cp -r "$(dirname "$program")/Language" "$work/app/Language"
+cp -r "$(dirname "$program")/Help" "$work/app/Help"
 "$probe" fixtures "$work/home/photos"
 cat >"$work/bin/xdg-open" <<EOF
 #!/bin/sh
@@ -96,6 +97,11 @@ clear_item=(134 82)
 first_item_y=32
 language_item=(86 101)
 german_item=(181 121)
+# The German menu bar's "Hilfe", its "Hilfe" and "Info..." items, and the about box's help link.
+hilfe_menu=(241 10)
+hilfe_item=(262 33)
+info_item=(262 62)
+support_link=(496 376)
 name_header=(240 33)
 row1=(240 49)
 row2=(240 65)
@@ -224,6 +230,21 @@ shot language-menu
 xdotool mousemove $((german_item[0] - 30)) "${german_item[1]}"
 click "${german_item[@]}"
 shot german
+# 3b. Hilfe > Hilfe opens the German help page through the desktop; Hilfe > Info... shows "Support: Hilfe",
+# whose link opens the same page; Escape closes the box.
+opened_is() { [ "$(tail -n 1 "$work/opened.txt" 2>/dev/null)" = "file://$work/app/Help/$1" ]; }
+click "${hilfe_menu[@]}"
+click "${hilfe_item[@]}"
+wait_for "Hilfe > Hilfe opened no help page" opened_is exif-ovrel-de.html
+click "${hilfe_menu[@]}"
+click "${info_item[@]}"
+wait_for "Hilfe > Info... opened no box" windows_are 2
+shot about
+: >"$work/opened.txt"
+click "${support_link[@]}"
+wait_for "the about box's help link opened nothing" opened_is exif-ovrel-de.html
+xdotool key Escape
+wait_for "the about box stayed open" windows_are 1
 click "${file_menu[@]}"
 shot file-menu
 click "${file_menu[0]}" "$first_item_y"

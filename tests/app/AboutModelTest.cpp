@@ -36,20 +36,25 @@ TEST(AddressHost, IsThePartAfterTheSchemeUpToTheNextSeparator)
 TEST(AboutLabelText, TakesTheLanguagesTextShowsALinksHostAndKeepsItsAddress)
 {
     TVekLocalizedStrings common(nullptr, "Common");
-    common.Add("54=Site web");
+    common.Add("56=Hilfe und Support");
     const std::span<const TAboutLabelRow> rows = AboutLabelRows();
-    ASSERT_EQ(rows.size(), 13u);
-    EXPECT_EQ(AboutLabelText(rows[2], common).Caption, "Site web:");
-    EXPECT_EQ(AboutLabelText(rows[4], common).Caption, "Support:");  // missing: the default text
+    ASSERT_EQ(rows.size(), 11u);
+    EXPECT_EQ(AboutLabelText(rows[2], common).Caption, "Hilfe und Support:");
     EXPECT_EQ(AboutLabelText(rows[1], common).Caption, "1.60");
-    const TAboutLabelText link = AboutLabelText(rows[3], common);
+    EXPECT_EQ(AboutLabelText(rows[0], common).Hint, "");
+    // A web link shows its host and opens its whole address.
+    const TAboutLabelRow web{0, "https://www.example.com/exif-ovrel", AboutLink | AboutSameLine};
+    const TAboutLabelText link = AboutLabelText(web, common, "/usr/share/exif-ovrel/Help/exif-ovrel.html");
     EXPECT_EQ(link.Caption, "www.example.com");
     EXPECT_EQ(link.Hint, "https://www.example.com/exif-ovrel");
-    EXPECT_EQ(AboutLabelText(rows[0], common).Hint, "");
-    // Both addresses lie on a reserved example domain.
+    // The support link keeps its text (the language's "Help", 46; missing here) and opens the help.
+    const TAboutLabelText help = AboutLabelText(rows[3], common, "/usr/share/exif-ovrel/Help/exif-ovrel.html");
+    EXPECT_EQ(help.Caption, "Help");
+    EXPECT_EQ(help.Hint, "/usr/share/exif-ovrel/Help/exif-ovrel.html");
+    // No row leads to an address the program does not ship.
     for (const TAboutLabelRow& row : rows)
         if ((row.Flags & AboutLink) != 0) {
-            EXPECT_NE(AddressHost(row.DefaultText).find("example.com"), std::string::npos) << row.DefaultText;
+            EXPECT_NE(row.Flags & AboutNeedsHelp, 0) << row.DefaultText;
         }
 }
 
@@ -63,8 +68,8 @@ TEST(AboutLabelVisible, ShowsTheLabelsOfTheSelectedTabAndThoseOfBoth)
         if (AboutLabelVisible(row.Tab, AboutTabCredits))
             credits.push_back(AboutLabelText(row, common).Caption);
     }
-    EXPECT_EQ(about, (std::vector<std::string>{"Exif Ovrel", "1.60", "Web Site:", "www.example.com", "Support:",
-                                               "support.example.com", "Free to use, to share and to change."}));
+    EXPECT_EQ(about, (std::vector<std::string>{"Exif Ovrel", "1.60", "Support:", "Help",
+                                               "Free to use, to share and to change."}));
     ASSERT_EQ(credits.size(), 9u);
     EXPECT_EQ(credits[0], "Exif Ovrel");
     EXPECT_EQ(credits[2], "Free to use, to share and to change.");
@@ -129,19 +134,22 @@ TEST_F(AboutLayoutOnACanvas, PlacesRowsByTheTableScaledToThePanel)
     EXPECT_EQ(b[2].left, 17);
     EXPECT_EQ(width(b[2]), 80);  // 75 x 1.06 = 79.5
     EXPECT_EQ(b[3].left, b[2].right + A);
-    // Half a line of extra space, rounded, above the support row, below the taller of the line's two labels.
-    const int lineBottom = std::max(b[2].bottom, b[3].bottom);
-    EXPECT_EQ(b[4].top, lineBottom + static_cast<int>(toolkit::Round(L * 0.5)) + 2 * E);
-    EXPECT_EQ(b[4].left, 17);
-    EXPECT_EQ(b[6].top, 292);  // 275 x 1.06 = 291.5
+    EXPECT_EQ(b[4].top, 292);  // 275 x 1.06 = 291.5
     // The credits start again at the top left; a whole line of space before each heading after the first.
-    EXPECT_EQ(b[7].top, 117);
-    EXPECT_EQ(b[7].left, 17);
-    EXPECT_EQ(b[8].top, b[7].bottom + 2 * E);
+    EXPECT_EQ(b[5].top, 117);
+    EXPECT_EQ(b[5].left, 17);
+    EXPECT_EQ(b[6].top, b[5].bottom + 2 * E);
+    EXPECT_EQ(b[7].top, b[6].bottom + L + 2 * E);
     EXPECT_EQ(b[9].top, b[8].bottom + L + 2 * E);
-    EXPECT_EQ(b[11].top, b[10].bottom + L + 2 * E);
+    // Part of a line of space is rounded, and counts from below the taller of the line's two labels.
+    TAboutLabelLayout layout(Metrics, Panel);
+    (void)layout.Place(AboutLabelRows()[2], ui::SIZE{40, 13});
+    (void)layout.Place(AboutLabelRows()[3], ui::SIZE{30, 19});
+    const TAboutLabelRow halfLine{0, "", 0, 0, 0, 75, 0, 0.5f, AboutTabAbout};
+    EXPECT_EQ(layout.Place(halfLine, ui::SIZE{40, 13}).Bounds.top,
+              117 + 19 + static_cast<int>(toolkit::Round(L * 0.5)) + 2 * E);
     // Bold text is measured bold.
-    EXPECT_GT(width(b[7]), 0);
+    EXPECT_GT(width(b[5]), 0);
     EXPECT_GT(b[0].bottom, b[0].top);
 
     // At the table's own width the table's pixels are used as they are.

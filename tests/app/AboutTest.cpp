@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,21 @@ using namespace ovrel::toolkit;
 using test::Click;
 using test::Pump;
 
+// The program's help file exists, as it does where the program ships with its help.
 class AboutBox : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        FSavedHelpFile = Application()->GetHelpFile();
+        FHelpFile = FFolder.WriteText("Program.html", "<html></html>");
+        Application()->SetHelpFile(FFolder.File("Program.chm"));
         FForm = std::make_unique<TAboutForm>(nullptr, AboutDesignWidth);
         FForm->Constructed();
+    }
+    void TearDown() override
+    {
+        FForm.reset();
+        Application()->SetHelpFile(FSavedHelpFile);
     }
 
     std::vector<TLabel*> Labels() const
@@ -56,6 +66,9 @@ protected:
         ADD_FAILURE() << "no tab " << index;
     }
 
+    test::TTempFolder FFolder;
+    std::string FSavedHelpFile;
+    std::string FHelpFile;
     std::unique_ptr<TAboutForm> FForm;
 };
 
@@ -80,7 +93,7 @@ TEST_F(AboutBox, TheLogoIsDrawnBehindTheLabelsOverTheWholePanel)
 TEST_F(AboutBox, EachTabShowsItsLabelsAndTheSharedOnes)
 {
     const std::vector<std::string> about = Shown();
-    ASSERT_EQ(Labels().size(), 13u);
+    ASSERT_EQ(Labels().size(), 11u);
     FForm->Show();
     ClickTab(1);
     EXPECT_EQ(FForm->AboutTabControl->GetTabIndex(), 1);
@@ -100,7 +113,7 @@ TEST_F(AboutBox, EachTabShowsItsLabelsAndTheSharedOnes)
     }
 }
 
-TEST_F(AboutBox, ALinkShowsItsHostAndOpensTheWholeAddress)
+TEST_F(AboutBox, TheSupportLinkOpensTheHelpAndIsLeftOutWithoutOne)
 {
     ui::RecordingOpener opener;
     const ui::ScopedService<ui::IOpener> guard{ui::SetOpener, opener};
@@ -109,8 +122,8 @@ TEST_F(AboutBox, ALinkShowsItsHostAndOpensTheWholeAddress)
         if (!label->GetHint().empty() && link == nullptr)
             link = label;
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->GetCaption(), AddressHost(link->GetHint()));
-    EXPECT_NE(link->GetCaption(), link->GetHint());
+    EXPECT_EQ(link->GetCaption(), "Help");
+    EXPECT_EQ(link->GetHint(), FHelpFile);
     EXPECT_EQ(link->GetCursor(), crHandPoint);
     EXPECT_EQ(link->GetFont()->GetColor(), clBlue);
     EXPECT_TRUE(link->GetFont()->GetStyle().Contains(fsUnderline));
@@ -119,7 +132,15 @@ TEST_F(AboutBox, ALinkShowsItsHostAndOpensTheWholeAddress)
     Click(link);
     Click(Labels().back());  // a plain label opens nothing
     FForm->Hide();
-    EXPECT_EQ(opener.Opened, std::vector<std::string>{link->GetHint()});
+    EXPECT_EQ(opener.Opened, std::vector<std::string>{FHelpFile});
+
+    // Without a help file there is nothing to lead to: no "Support" line, no link.
+    std::filesystem::remove(FHelpFile);
+    FForm = std::make_unique<TAboutForm>(nullptr, AboutDesignWidth);
+    FForm->Constructed();
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Exif Ovrel", "1.60", "Free to use, to share and to change."}));
+    for (TLabel* label : Labels())
+        EXPECT_EQ(label->GetHint(), "") << label->GetCaption();
 }
 
 TEST_F(AboutBox, EnterAndEscapeCloseTheModalBox)

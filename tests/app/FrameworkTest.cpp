@@ -1,5 +1,6 @@
 #include "app/Framework.h"
 
+#include "AppTestSupport.h"
 #include "app/Config.h"
 #include "app/Localizer.h"
 #include "app/Model.h"
@@ -124,20 +125,70 @@ TEST_F(FrameworkApp, ExitClosesTheMainFormThenTerminates)
     EXPECT_TRUE(FApplication.GetTerminated());
 }
 
-TEST_F(FrameworkApp, HelpGoesToHtmlHelpForChmFilesInAnyCase)
+// The help service that the desktop would be: records, and may refuse.
+class RefusingHelp final : public ovrel::ui::IHelp {
+public:
+    bool Show(const std::string& helpFile, ovrel::ui::UINT, std::uintptr_t) override
+    {
+        Shown.push_back(helpFile);
+        return false;
+    }
+    std::vector<std::string> Shown;
+};
+
+TEST_F(FrameworkApp, HelpGoesToHtmlHelpForChmNamesInAnyCaseWithTheFileThatShowsIt)
 {
+    namespace ui = ovrel::ui;
     Init(nullptr);
-    ovrel::ui::RecordingHelp help;
-    ovrel::ui::ScopedService<ovrel::ui::IHelp> scoped(ovrel::ui::SetHelp, help);
-    FApplication.SetHelpFile("/opt/app/Program.CHM");
+    ovrel::app::test::TTempFolder folder;
+    const std::string page = folder.WriteText("Program.html", "<html></html>");
+    const std::string chm = folder.WriteText("other.chm", "");
+    const std::string text = folder.WriteText("guide.txt", "");
+    ui::RecordingHelp help;
+    ui::ScopedService<ui::IHelp> scoped(ui::SetHelp, help);
+    FApplication.SetHelpFile(folder.File("Program.CHM"));  // shown by its HTML page
     FApplication.ShowHelp(42);
-    FApplication.ShowHelp(0, "other.chm");
-    ASSERT_EQ(help.Requests.size(), 2U);
-    EXPECT_EQ(help.Requests[0].HelpFile, "/opt/app/Program.CHM");
-    EXPECT_EQ(help.Requests[0].Command, ovrel::ui::HH_HELP_CONTEXT);
+    FApplication.ShowHelp(0, chm);  // no page of that name: the file itself
+    FApplication.ShowHelp(0, text);
+    FApplication.ShowHelp(7, text);
+    ASSERT_EQ(help.Requests.size(), 4U);
+    EXPECT_EQ(help.Requests[0].HelpFile, page);
+    EXPECT_EQ(help.Requests[0].Command, ui::HH_HELP_CONTEXT);
     EXPECT_EQ(help.Requests[0].Data, 42U);
-    EXPECT_EQ(help.Requests[1].HelpFile, "other.chm");
-    EXPECT_EQ(help.Requests[1].Command, ovrel::ui::HH_DISPLAY_TOPIC);
+    EXPECT_EQ(help.Requests[1].HelpFile, chm);
+    EXPECT_EQ(help.Requests[1].Command, ui::HH_DISPLAY_TOPIC);
+    EXPECT_EQ(help.Requests[2].HelpFile, text);
+    EXPECT_EQ(help.Requests[2].Command, ui::HELP_INDEX);
+    EXPECT_EQ(help.Requests[3].Command, ui::HELP_CONTEXT);
+    EXPECT_EQ(help.Requests[3].Data, 7U);
+}
+
+TEST_F(FrameworkApp, HelpThatIsMissingOrRefusedIsReportedInAMessage)
+{
+    namespace ui = ovrel::ui;
+    Init(nullptr);
+    ovrel::app::test::TTempFolder folder;
+    ui::ScriptedPrompter prompter;
+    ui::ScopedService<ui::IPrompter> guard(ui::SetPrompter, prompter);
+    RefusingHelp help;
+    ui::ScopedService<ui::IHelp> scoped(ui::SetHelp, help);
+
+    FApplication.SetHelpFile(folder.File("Program.chm"));
+    FApplication.ShowHelp(0);
+    EXPECT_TRUE(help.Shown.empty());
+    ASSERT_EQ(prompter.Questions.size(), 1U);
+    // Every place looked in is named, the HTML page first.
+    const std::string& missing = prompter.Questions[0].Text;
+    EXPECT_EQ(missing.rfind("No help file was found. Looked for:\n" + folder.File("Program.html") + "\n", 0), 0U)
+        << missing;
+    EXPECT_NE(missing.find(folder.File("Program.chm")), std::string::npos) << missing;
+    EXPECT_EQ(prompter.Questions[0].Flags & ui::MB_ICONHAND, ui::MB_ICONHAND);
+
+    const std::string page = folder.WriteText("Program.html", "<html></html>");
+    FApplication.ShowHelp(0);
+    EXPECT_EQ(help.Shown, std::vector<std::string>{page});
+    ASSERT_EQ(prompter.Questions.size(), 2U);
+    EXPECT_EQ(prompter.Questions[1].Text, "The desktop could not open the help file:\n" + page);
 }
 
 // Records the stages; clears Interactive and asks for a start command.

@@ -463,19 +463,35 @@ TEST_F(MainWindowTest, StatusTextsFollowTheHookedControls)
     });
 }
 
-TEST_F(MainWindowTest, HelpReachesTheHelpServiceWithTheApplicationsFile)
+TEST_F(MainWindowTest, HelpShowsTheLanguagesPageAndSaysSoWhenItsPageIsMissing)
 {
+    const std::string english = Folder.WriteText("guide-en.html", "<html></html>");
+    const std::string german = Folder.File("guide-de.html");  // not shipped
+    Folder.WriteText("languages/English.ini", "[Language]\nLangId=1033\nLanguage=English\nHelpFile=" + english + "\n");
+    Folder.WriteText("languages/German.ini", "[Language]\nLangId=1031\nLanguage=Deutsch\nHelpFile=" + german +
+                                                 "\n[Common]\n1280=Keine Hilfe gefunden. Gesucht:\n");
     ui::RecordingHelp help;
     ui::ScopedService<ui::IHelp> guard(ui::SetHelp, help);
-    std::string helpFile;
+    ui::ScriptedPrompter prompter;
+    ui::ScopedService<ui::IPrompter> prompterGuard(ui::SetPrompter, prompter);
     Run([&](TEXIFOvrelMainForm& form) {
-        helpFile = toolkit::Application()->GetHelpFile();
+        form.ContentsHelpMenuItem->Click();
+        PumpAll();
+        for (int i = 0; i < form.LanguageSubmenuItem->GetCount(); ++i)
+            if (form.LanguageSubmenuItem->GetItem(i)->GetCaption() == "Deutsch")
+                form.LanguageSubmenuItem->GetItem(i)->Click();
+        PumpAll();
         form.ContentsHelpMenuItem->Click();
         PumpAll();
     });
-    ASSERT_FALSE(help.Requests.empty());
-    EXPECT_EQ(help.Requests.front().HelpFile, helpFile);
-    EXPECT_EQ(help.Requests.front().Command, ui::HH_DISPLAY_TOPIC);
+    // The last request is the HELP_QUIT of the shut-down.
+    ASSERT_EQ(help.Requests.size(), 2U);
+    EXPECT_EQ(help.Requests[1].Command, ui::HELP_QUIT);
+    EXPECT_EQ(help.Requests[0].HelpFile, english);
+    EXPECT_EQ(help.Requests[0].Command, ui::HELP_INDEX);  // not a ".chm" name
+    ASSERT_EQ(prompter.Questions.size(), 1U);
+    EXPECT_EQ(prompter.Questions[0].Text.rfind("Keine Hilfe gefunden. Gesucht:\n" + german + "\n", 0), 0U)
+        << prompter.Questions[0].Text;
 }
 
 }  // namespace
