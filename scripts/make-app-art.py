@@ -3,8 +3,9 @@
 and the about box's logo.
 
 Run from the repository root: python3 scripts/make-app-art.py
-Writes src/app/resources/PROPDATETIME.png, UNDO.png, ABOUT.jpg and the program icon MAINICON.png; the files are checked in, so the build needs
-no Python. The glyphs are character maps drawn with the inspector script's PNG writer; their bottom-left pixel
+Writes src/app/resources/PROPDATETIME.png, UNDO.png, ABOUT.jpg and the program icon MAINICON.png, and the same
+icon in the sizes a desktop's icon theme asks for (data/desktop/icons/<size>/exif-ovrel.png, installed into
+share/icons/hicolor/); the files are checked in, so the build needs no Python. The glyphs are character maps drawn with the inspector script's PNG writer; their bottom-left pixel
 is the colour the speed button leaves out. The logo is computed pixel by pixel and written by the small
 baseline JPEG encoder below (standard tables, no subsampling), as the about box decodes a JPEG.
 """
@@ -18,6 +19,8 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "src", "app", "resources")
+DESKTOP_ICONS = os.path.join(HERE, "..", "data", "desktop", "icons")
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 def inspector_art():
@@ -331,6 +334,10 @@ def main():
     art.png("UNDO", undo_cells(), OUT)
     jpeg(os.path.join(OUT, "ABOUT.jpg"), LOGO_WIDTH, LOGO_HEIGHT, logo_pixel)
     png_rgba(os.path.join(OUT, "MAINICON.png"), 64, icon_pixel)
+    for size in DESKTOP_ICON_SIZES:
+        folder = os.path.join(DESKTOP_ICONS, str(size))
+        os.makedirs(folder, exist_ok=True)
+        png_rgba(os.path.join(folder, "exif-ovrel.png"), size, icon_pixel)
 
 
 if __name__ == "__main__":

@@ -38,15 +38,11 @@ inline void PumpAll()
 }
 
 /// A command that runs a test's body from the program's start command: after Start and the main form's show.
-class TTestBodyCommand : public TVekCommand {
+class TTestBodyCommand : public TVekFunctionCommand {
 public:
     static constexpr std::int32_t CommandId = 900;
-    explicit TTestBodyCommand(std::function<void()> body) : TVekCommand(CommandId, "TestBody"), FBody(std::move(body))
+    explicit TTestBodyCommand(std::function<void()> body) : TVekFunctionCommand(CommandId, "TestBody", std::move(body))
     {}
-    void Execute(toolkit::TObject*) override { FBody(); }
-
-private:
-    std::function<void()> FBody;
 };
 
 /// An 8 x 8 JPEG whose IFD0 holds these ASCII entries (tag, text).
