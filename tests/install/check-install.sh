@@ -86,16 +86,19 @@ has "help $data/Help/exif-ovrel-de.html"
 german=$(sed -n '/^language 1031 /,/^help /p' "$work/check.txt")
 grep -qxF "caption Datei" <<<"$german" || fail "File is not \"Datei\" in German"
 grep -qxF "caption Beenden" <<<"$german" || fail "Exit is not \"Beenden\" in German"
+checked=0
 while read -r id; do
   block=$(sed -n "/^language $id /,/^help /p" "$work/check.txt")
   page=$(sed -n 's/^help //p' <<<"$block")
   while read -r caption; do
-    checked=$((${checked:-0} + 1)); grep -qF -- "$caption" "$page" || fail "$(basename "$page") does not name \"$caption\""
+    grep -qF -- "$caption" "$page" || fail "$(basename "$page") does not name \"$caption\""
+    checked=$((checked + 1))
   done < <(sed -n 's/^caption //p' <<<"$block" | sort -u)
 done < <(sed -n 's/^language \([0-9]*\) .*/\1/p' "$work/check.txt")
+[ "$checked" -ge 40 ] || fail "the self-check reported only $checked captions"
 
 # Without its help the program reports it missing, and fails the check.
 rm -rf "$data/Help"
 if self_check; then fail "the self-check passed without the help"; fi
 grep -q "^help missing: $prefix/bin/exif-ovrel.chm$" "$work/check.txt" || fail "the missing help was not reported"
-echo "install: all checks passed (${checked:-0} captions)"
+echo "install: all checks passed ($checked captions found in the help)"
