@@ -9,7 +9,7 @@
 set -euo pipefail
 build=$1
 work=$(mktemp -d /tmp/ovrel-install-XXXXXX)
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix=$work/prefix
 home=$work/home
