@@ -1,6 +1,7 @@
 #include "app/Localizer.h"
 
 #include "app/Paths.h"
+#include "core/ImageMetadata.h"
 #include "toolkit/IniFiles.h"
 #include "toolkit/SysUtils.h"
 
@@ -369,9 +370,7 @@ bool LocalizePropertySuffix(const TVekLocalizedStrings& table, int id, TPersiste
     std::string text;
     if (!FindString(table, id, text))
         return false;
-    const TPropInfo* info = GetPropInfo(component, propName);
-    if (info && info->Kind == TTypeKind::tkString && info->IsWritable())
-        SetStrProp(*component, propName, text + std::string(suffix));
+    core::SetStringProperty(component, propName, text + std::string(suffix));
     return true;
 }
 
