@@ -373,7 +373,7 @@ void TEXIFOvrelPreferencesForm::EditButtonClick(TObject*)
     TListItems* items = FactorListView->GetItems();
     for (int i = 0; i < items->GetCount(); ++i)
         if (items->GetItem(i)->Data == row)
-            items->GetItem(i)->GetSubItems()->Put(1, Format("%f", {factor}));
+            items->GetItem(i)->GetSubItems()->Put(1, FactorText(row->Factor));
 }
 
 void TEXIFOvrelPreferencesForm::DeleteButtonClick(TObject*)
