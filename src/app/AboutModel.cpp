@@ -18,13 +18,13 @@ constexpr std::array<TAboutLabelRow, 13> Rows{{
     {0, "https://www.example.com/exif-ovrel", AboutLink | AboutSameLine, 0, 0, 0, 0, 0, AboutTabAbout},
     {56, "Support", AboutRightAligned | AboutColon, 0, 0, 75, 0, 0.5f, AboutTabAbout},
     {0, "https://support.example.com/exif-ovrel", AboutLink | AboutSameLine, 0, 0, 0, 0, 0, AboutTabAbout},
-    {0, "Free to use, to share and to change.", 0, 0, 275, 0, 0, 0, AboutTabBoth},
+    {1270, "Free to use, to share and to change.", 0, 0, 275, 0, 0, 0, AboutTabBoth},
     {58, "Programming", AboutBold | AboutColon, 16, 110, 0, 0, 0, AboutTabCredits},
-    {0, "The Exif Ovrel developers", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1271, "The Exif Ovrel developers", 0, 0, 0, 0, 0, 0, AboutTabCredits},
     {60, "Graphics", AboutBold | AboutColon, 0, 0, 0, 0, 1.0f, AboutTabCredits},
-    {0, "Artwork drawn for this program", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1272, "Artwork drawn for this program", 0, 0, 0, 0, 0, 0, AboutTabCredits},
     {61, "Testing", AboutBold | AboutColon, 0, 0, 0, 0, 1.0f, AboutTabCredits},
-    {0, "Everyone who tried it and told us", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1273, "Everyone who tried it and told us", 0, 0, 0, 0, 0, 0, AboutTabCredits},
 }};
 
 bool IsSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }
