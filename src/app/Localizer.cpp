@@ -306,19 +306,16 @@ TVekLanguage* TVekLocalizer::GetLanguageItem(int index) const
 
 int TVekLocalizer::IndexOfLanguage(std::uint16_t langId) const
 {
-    for (int i = GetLanguageCount() - 1; i >= 0; --i)
-        if (FLanguages[static_cast<std::size_t>(i)]->LangId == langId)
-            return i;
-    return -1;
+    const auto found = FLanguageIndex.find(langId);
+    return found == FLanguageIndex.end() ? -1 : found->second;
 }
 
 TVekLanguage* TVekLocalizer::GetLanguage(std::uint16_t langId)
 {
-    const int index = IndexOfLanguage(langId);
-    if (index >= 0)
-        return FLanguages[static_cast<std::size_t>(index)].get();
-    FLanguages.push_back(std::make_unique<TVekLanguage>(langId));
-    return FLanguages.back().get();
+    const auto [at, added] = FLanguageIndex.try_emplace(langId, GetLanguageCount());
+    if (added)
+        FLanguages.push_back(std::make_unique<TVekLanguage>(langId));
+    return FLanguages[static_cast<std::size_t>(at->second)].get();
 }
 
 TVekLocalizer* GetLocalizer() noexcept { return GLocalizer; }
