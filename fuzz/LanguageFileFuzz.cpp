@@ -4,6 +4,7 @@
 // their parents.
 
 #include "app/Localizer.h"
+#include "RunFolder.h"
 
 #include <charconv>
 #include <cstddef>
@@ -12,37 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <string_view>
 
 namespace {
 
-// A folder of the run's own, removed when the run ends.
-class TRunFolder {
-public:
-    TRunFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ovrel-language-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        FPath = pattern;
-    }
-    ~TRunFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    TRunFolder(const TRunFolder&) = delete;
-    TRunFolder& operator=(const TRunFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
-
 const std::filesystem::path& Folder()
 {
-    static const TRunFolder folder;
+    static const ovrel::fuzz::TRunFolder folder("ovrel-language-fuzz");
     return folder.Path();
 }
 

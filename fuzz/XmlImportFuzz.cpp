@@ -2,6 +2,7 @@
 // whose file it rewrites. The photo is written afresh for each input, so every run starts from the same image.
 
 #include "app/XmlExchange.h"
+#include "RunFolder.h"
 #include "imaging/TestSupport.h"
 
 #include <cstddef>
@@ -10,38 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
 namespace {
 
 using namespace ovrel::imaging::fixtures;
 
-// A folder of the run's own, removed when the run ends.
-class TRunFolder {
-public:
-    TRunFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ovrel-xml-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        FPath = pattern;
-    }
-    ~TRunFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    TRunFolder(const TRunFolder&) = delete;
-    TRunFolder& operator=(const TRunFolder&) = delete;
-    [[nodiscard]] const std::filesystem::path& Path() const { return FPath; }
-
-private:
-    std::filesystem::path FPath;
-};
-
 const std::filesystem::path& Folder()
 {
-    static const TRunFolder folder;
+    static const ovrel::fuzz::TRunFolder folder("ovrel-xml-fuzz");
     return folder.Path();
 }
 
