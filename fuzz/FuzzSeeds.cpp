@@ -1,8 +1,14 @@
 // Writes the seed files of the fuzz targets into a folder: small files of every format the image layer reads,
 // made with the tests' byte builders and codecs, each with the structures its reader and writer walk (Exif
-// directories, a maker note, a thumbnail, text and density chunks, palettes, several frames).
+// directories, a maker note, a thumbnail, text and density chunks, palettes, several frames); and what the
+// program itself writes for its other readers: XML exports of those images, a configuration file of settings
+// away from their defaults and a factor table's INI export, with the shipped language files and a pair of
+// language files that share sections and follow parents.
 //   FuzzSeeds <folder>
 
+#include "app/Config.h"
+#include "app/XmlExchange.h"
+#include "core/PropertyCatalog.h"
 #include "imaging/TestSupport.h"
 #include "imaging/PixelBuilders.h"
 
@@ -72,6 +78,41 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
     };
 }
 
+// Settings as a user leaves them: a language, a folder, columns of their own, window and panel places and a
+// factor table.
+void WriteSettings(const std::filesystem::path& file)
+{
+    using namespace ovrel;
+    app::ResetConfig();
+    app::TEXIFOvrelConfig& config = app::EXIFOvrelConfig();
+    config.LangId = 0x0407;
+    config.LastFolder = "/home/user/Bilder";
+    config.SortPropertyId = 33434;
+    config.SortDescending = 1;
+    config.InspectorSplitter = 140;
+    for (std::size_t i = 0; i < config.MainPlacement.size(); ++i)
+        config.MainPlacement[i] = static_cast<std::uint8_t>(i);
+    config.FoldersPanel.fill(7);
+    int column = 0;
+    for (core::TEXIFPropertyInfo& row : config.GetProperties())
+        row.Column = row.Id == 0xFFFE || row.Id == 37386 || row.Id == 0xFFF6 ? column++ : -1;
+    core::TReducedFocalLengthFactorTable& table = core::ImageInfoFormat().GetFactorTable();
+    table.SetFactor("Canon", "EOS 300D", 1.6f);
+    table.SetFactor("Nikon", "D70", 1.5f);
+    table.SetFactor("Met", "Only", 0.0f);
+    app::SaveConfig(file.string());
+    table.SaveToFile((file.parent_path() / "factors.ini").string());
+    app::ResetConfig();
+}
+
+// Two language files in the fuzz target's form, joined by a zero byte: a language whose Dialogs table falls
+// back to Common, and a shared file that gives it one more table.
+constexpr char LinkedLanguages[] = "[Language]\nLangId=1031\nLanguage=Deutsch\nHelpFile=de.chm\n"
+                                   "[Common]\n1=OK\n160=Nicht festgelegt\n[Dialogs:Common]\n2=Abbrechen\n"
+                                   "[ExifProperties]\n271=Hersteller\n";
+constexpr char SharedLanguages[] =
+    "[Language]\nLangSection=Extra\n[Extra:1031]\n5=Erste Zeile\\nzweite Zeile\n[Extra:1033]\n5=Delete\n";
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +130,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s\n", (folder / name).c_str());
             return 1;
         }
+    }
+    try {
+        for (const char* image : {"camera-little.jpg", "rgb-little.tif", "text.png"}) {
+            const ovrel::core::TVekImageInfo info((folder / image).string());
+            ovrel::app::ExportXml(info, (folder / image).replace_extension(".xml").string());
+        }
+        WriteSettings(folder / "settings.cfg");
+        for (const char* language : {"English.ini", "German.ini"})
+            std::filesystem::copy_file(std::filesystem::path(OVREL_SOURCE_DIR) / "data" / "Language" / language,
+                                       folder / language, std::filesystem::copy_options::overwrite_existing);
+        std::ofstream linked(folder / "linked-languages.ini", std::ios::binary | std::ios::trunc);
+        linked << LinkedLanguages << '\0' << SharedLanguages;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "cannot write the program's own files: %s\n", error.what());
+        return 1;
     }
     return 0;
 }

@@ -16,13 +16,13 @@ constexpr std::array<TAboutLabelRow, 11> Rows{{
     {0, "1.60", AboutBold | AboutSameLine, 0, 0, 0, 0, 0, AboutTabBoth},
     {56, "Support", AboutRightAligned | AboutColon | AboutNeedsHelp, 0, 110, 75, 0, 0, AboutTabAbout},
     {46, "Help", AboutLink | AboutSameLine | AboutNeedsHelp, 0, 0, 0, 0, 0, AboutTabAbout},
-    {0, "Free to use, to share and to change.", 0, 0, 275, 0, 0, 0, AboutTabBoth},
+    {1270, "Free to use, to share and to change.", 0, 0, 275, 0, 0, 0, AboutTabBoth},
     {58, "Programming", AboutBold | AboutColon, 16, 110, 0, 0, 0, AboutTabCredits},
-    {0, "The Exif Ovrel developers", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1271, "The Exif Ovrel developers", 0, 0, 0, 0, 0, 0, AboutTabCredits},
     {60, "Graphics", AboutBold | AboutColon, 0, 0, 0, 0, 1.0f, AboutTabCredits},
-    {0, "Artwork drawn for this program", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1272, "Artwork drawn for this program", 0, 0, 0, 0, 0, 0, AboutTabCredits},
     {61, "Testing", AboutBold | AboutColon, 0, 0, 0, 0, 1.0f, AboutTabCredits},
-    {0, "Everyone who tried it and told us", 0, 0, 0, 0, 0, 0, AboutTabCredits},
+    {1273, "Everyone who tried it and told us", 0, 0, 0, 0, 0, 0, AboutTabCredits},
 }};
 
 bool IsSeparator(char c) { return c == '/' || c == ':' || c == '\\'; }

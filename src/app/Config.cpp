@@ -38,11 +38,11 @@ constexpr std::uint32_t IdMake = 1;
 constexpr std::uint32_t IdModel = 2;
 constexpr std::uint32_t IdFactor = 3;
 
-// A real file is a few kilobytes.
-constexpr std::int64_t MaxConfigFileSize = 256 * 1024;
-constexpr std::uint32_t MaxFactorRows = 1024;
-
 constexpr std::uint32_t NotDefinedTextId = 160;
+// Section "Common": a file refused at start-up, and settings too large to be written.
+constexpr int TooLargeTextId = 1260;
+constexpr int DamagedTextId = 1261;
+constexpr int NotSavedTextId = 1262;
 
 std::string& NotDefinedTextStorage()
 {
@@ -239,14 +239,15 @@ void ReadConfig(TStream& source)
     if (top.OpenSection(IdFactors)) {
         hasFactors = true;
         TLevelReader rows(stream);
-        for (std::uint32_t n = 1; n <= MaxFactorRows && rows.OpenSection(n); ++n) {
+        // As many rows as the file holds: the size limit bounds them. A row without a factor is one the
+        // writer never writes; kept, it would only cost memory, and the camera is learnt again when met.
+        for (std::uint32_t n = 1; rows.OpenSection(n); ++n) {
             core::TReducedFocalLengthFactor row;
             stream.ReadString(IdMake, row.Make);
             stream.ReadString(IdModel, row.Model);
             stream.ReadSingle(IdFactor, row.Factor);
-            if (!std::isfinite(row.Factor))
-                row.Factor = 0;
-            factors.push_back(std::move(row));
+            if (std::isfinite(row.Factor) && row.Factor > 0)
+                factors.push_back(std::move(row));
             stream.CloseSection();
         }
         stream.CloseSection();
@@ -266,21 +267,55 @@ void ReadConfig(TStream& source)
     }
 }
 
-bool LoadConfig() { return LoadConfig(ConfigFileName()); }
+TConfigLoad LoadConfig() { return LoadConfig(ConfigFileName()); }
 
-bool LoadConfig(const std::string& fileName)
+TConfigLoad LoadConfig(const std::string& fileName)
 {
     try {
         if (fileName.empty() || !FileExists(fileName))
-            return false;
+            return TConfigLoad::clMissing;
         const std::int64_t size = FileSizeOf(fileName);
-        if (size <= 0 || size > MaxConfigFileSize)
-            return false;
+        if (size == 0)
+            return TConfigLoad::clMissing;
+        if (size > MaxConfigFileSize)
+            return TConfigLoad::clTooLarge;
         ReadConfigBytes(ReadFileBytes(fileName));
-        return true;
+        return TConfigLoad::clLoaded;
     } catch (...) {
         // A damaged settings file must never keep the program from starting.
-        return false;
+        return TConfigLoad::clDamaged;
+    }
+}
+
+namespace {
+
+// The language's text of that id with the file's name in place of its "%s".
+std::string TextWithFileName(int id, std::string_view fallback, const std::string& fileName)
+{
+    std::string text = GetString(GetLocalizedStrings("Common"), id, fallback);
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, ToDisplayText(fileName));
+    return text;
+}
+
+}  // namespace
+
+std::string ConfigRefusedText(TConfigLoad result, const std::string& fileName)
+{
+    switch (result) {
+    case TConfigLoad::clTooLarge:
+        return TextWithFileName(TooLargeTextId,
+                                "The settings file %s is larger than any this program writes and was not read. The "
+                                "program starts with its default settings and leaves the file as it is; your "
+                                "settings are not saved while it is there.",
+                                fileName);
+    case TConfigLoad::clDamaged:
+        return TextWithFileName(DamagedTextId,
+                                "The settings file %s is damaged and was not read. The program starts with its "
+                                "default settings and leaves the file as it is; your settings are not saved while "
+                                "it is there.",
+                                fileName);
+    default: return {};
     }
 }
 
@@ -290,10 +325,17 @@ void SaveConfig(const std::string& fileName)
 {
     if (fileName.empty())
         throw EFCreateError("Cannot create file \"\". No folder for the configuration file");
+    const std::vector<std::uint8_t> bytes = ConfigBytes();
+    // What the reader would refuse is not written: the old file, which it reads, stays.
+    if (static_cast<std::int64_t>(bytes.size()) > MaxConfigFileSize)
+        throw EWriteError(TextWithFileName(NotSavedTextId,
+                                           "The settings were not saved to %s: they would make a file larger than "
+                                           "this program reads (the factor table has too many rows).",
+                                           fileName));
     const std::string folder = ExtractFilePath(fileName);
     if (!folder.empty())
         (void)ForceDirectories(folder);  // a folder that cannot be made fails the write below
-    WriteFileAtomically(fileName, ConfigBytes());
+    WriteFileAtomically(fileName, bytes);
 }
 
 const std::string& NotDefinedText() { return NotDefinedTextStorage(); }

@@ -51,18 +51,35 @@ struct TEXIFOvrelConfig {
 /// program's defaults. Captions stay as the language set them.
 void ResetConfig();
 
+/// Larger than any file SaveConfig writes for a real table: a file over it is refused unread, and
+/// SaveConfig refuses to write settings that would exceed it.
+inline constexpr std::int64_t MaxConfigFileSize = 16 * 1024 * 1024;
+
+/// What LoadConfig made of the file.
+enum class TConfigLoad : std::uint8_t {
+    clLoaded,  // read whole
+    clMissing,  // no file, or an empty one: the defaults; SaveConfig creates it
+    clTooLarge,  // over MaxConfigFileSize: not read
+    clDamaged,  // cut short or unreadable: not read
+};
+
 /// Reads the configuration file (ConfigFileName when no name is given), opened read-only. The file is
 /// taken whole or not at all: a missing, empty, unreadable or oversized file, and one cut short (its last
-/// end marker or a value's bytes missing), leave the record as it was (the defaults at start-up) and
-/// give false. In a whole file, elements the reader does not know, or of another type or size, are
-/// skipped and their fields keep their values; a column list that would show no column keeps the
-/// columns. Raises nothing, so start-up always goes on.
-bool LoadConfig();
-bool LoadConfig(const std::string& fileName);
+/// end marker or a value's bytes missing), leave the record as it was (the defaults at start-up). In a
+/// whole file, elements the reader does not know, or of another type or size, are skipped and their fields
+/// keep their values; a column list that would show no column keeps the columns, and factor rows without a
+/// factor are left out, as SaveConfig leaves them out. Raises nothing, so start-up always goes on.
+TConfigLoad LoadConfig();
+TConfigLoad LoadConfig(const std::string& fileName);
+
+/// The message that tells the user a file was refused (clTooLarge, clDamaged) and kept as it is, in the
+/// current language; empty for the other results.
+[[nodiscard]] std::string ConfigRefusedText(TConfigLoad result, const std::string& fileName);
 
 /// Writes the record to a temporary file beside the configuration file and renames it over the old one,
 /// creating the folder when needed. Raises the class library's file errors (EFCreateError, EWriteError) when
-/// the file cannot be written; the old file stays as it was.
+/// the file cannot be written, and EWriteError when the settings would make a file over MaxConfigFileSize;
+/// the old file stays as it was.
 void SaveConfig();
 void SaveConfig(const std::string& fileName);
 

@@ -189,7 +189,7 @@ void TEditProperties::FormShow(TObject*)
     } catch (const Exception&) {
         if (AlignDisabled())
             EnableAlign();
-        ShowMessage("Eror #1");
+        ShowMessage(EditErrorMessage());
     }
 }
 

@@ -16,6 +16,7 @@ constexpr std::uint32_t TagDateTime = 306;
 constexpr std::uint32_t TagDateTimeOriginal = 36867;
 constexpr std::uint32_t TagDateTimeDigitized = 36868;
 constexpr int FailedFilesTextId = 1230;  // in section "Common"
+constexpr int EditErrorTextId = 1264;
 
 // A date-time as days on a straight line. Before 1899-12-30 the stored fraction counts forward from midnight
 // while the whole part counts backwards, so plain arithmetic there would move times the wrong way.
@@ -274,6 +275,8 @@ TEditWriteResult TEditPropertiesModel::Write()
             result.FailedFiles.push_back(FImages[i]->GetFileName());
     return result;
 }
+
+std::string EditErrorMessage() { return GetString(GetLocalizedStrings("Common"), EditErrorTextId, "Eror #1"); }
 
 std::string FailedFilesMessage(const std::vector<std::string>& files)
 {

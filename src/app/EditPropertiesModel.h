@@ -132,5 +132,7 @@ private:
 /// The text of the error message that lists the files an operation could not change, one per line, under
 /// the current language's heading (entry 1230 of "Common").
 [[nodiscard]] std::string FailedFilesMessage(const std::vector<std::string>& files);
+/// The message of an error on the way of an edit, from opening the dialog to the files written (text 1264).
+[[nodiscard]] std::string EditErrorMessage();
 
 }  // namespace ovrel::app

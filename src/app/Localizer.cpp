@@ -1,6 +1,7 @@
 #include "app/Localizer.h"
 
 #include "app/Paths.h"
+#include "core/ImageMetadata.h"
 #include "toolkit/IniFiles.h"
 #include "toolkit/SysUtils.h"
 
@@ -305,19 +306,16 @@ TVekLanguage* TVekLocalizer::GetLanguageItem(int index) const
 
 int TVekLocalizer::IndexOfLanguage(std::uint16_t langId) const
 {
-    for (int i = GetLanguageCount() - 1; i >= 0; --i)
-        if (FLanguages[static_cast<std::size_t>(i)]->LangId == langId)
-            return i;
-    return -1;
+    const auto found = FLanguageIndex.find(langId);
+    return found == FLanguageIndex.end() ? -1 : found->second;
 }
 
 TVekLanguage* TVekLocalizer::GetLanguage(std::uint16_t langId)
 {
-    const int index = IndexOfLanguage(langId);
-    if (index >= 0)
-        return FLanguages[static_cast<std::size_t>(index)].get();
-    FLanguages.push_back(std::make_unique<TVekLanguage>(langId));
-    return FLanguages.back().get();
+    const auto [at, added] = FLanguageIndex.try_emplace(langId, GetLanguageCount());
+    if (added)
+        FLanguages.push_back(std::make_unique<TVekLanguage>(langId));
+    return FLanguages[static_cast<std::size_t>(at->second)].get();
 }
 
 TVekLocalizer* GetLocalizer() noexcept { return GLocalizer; }
@@ -369,9 +367,7 @@ bool LocalizePropertySuffix(const TVekLocalizedStrings& table, int id, TPersiste
     std::string text;
     if (!FindString(table, id, text))
         return false;
-    const TPropInfo* info = GetPropInfo(component, propName);
-    if (info && info->Kind == TTypeKind::tkString && info->IsWritable())
-        SetStrProp(*component, propName, text + std::string(suffix));
+    core::SetStringProperty(component, propName, text + std::string(suffix));
     return true;
 }
 

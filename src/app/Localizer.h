@@ -159,6 +159,8 @@ private:
     std::uint16_t FDefaultLangId = EnglishLangId;
     std::uint16_t FCurrentLangId = 0;
     std::vector<std::unique_ptr<TVekLanguage>> FLanguages;
+    // Where each id's language is: a shared file may name every id there is, and each is looked up by id.
+    std::unordered_map<std::uint16_t, int> FLanguageIndex;
     std::vector<std::string> FFolders;
     TVekLanguage* FCurrentLanguage = nullptr;  // one of FLanguages
     std::string FProgramHelpFile;

@@ -185,5 +185,7 @@ template <class T> [[nodiscard]] T* FindForm()
 
 /// Message texts of the main window: section "Common", with their defaults.
 [[nodiscard]] std::string MainFormText(int id);
+/// The import dialog's filter in the current language.
+[[nodiscard]] std::string XmlFileFilter();
 
 }  // namespace ovrel::app

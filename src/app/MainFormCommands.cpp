@@ -14,6 +14,7 @@
 #include "themes/StatusBars.h"
 #include "themes/ThemedItems.h"
 #include "themes/ThemedPopups.h"
+#include "themes/ThemedToolbars.h"
 #include "toolkit/ComCtrls.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
@@ -49,6 +50,10 @@ constexpr TDefaultText DefaultTexts[] = {
     {1211, "Import completed."},
     {1212, "Are you sure you want to clear Exif data in selected files?"},
     {1213, "Exif data has been cleared successfully."},
+    {1263, "Not exported, as another selected image has the same XML file name:"},
+    {1265, "XML Files"},
+    {1266, "All Files"},
+    {1269, "More Buttons"},
 };
 
 // An override cursor for the work between construction and the end of the scope.
@@ -71,6 +76,8 @@ std::string MainFormText(int id)
     return GetString(GetLocalizedStrings("Common"), id, fallback);
 }
 
+std::string XmlFileFilter() { return MainFormText(1265) + " (*.xml)|*.xml|" + MainFormText(1266) + " (*.*)|*.*"; }
+
 void TEXIFOvrelMainForm::Localize()
 {
     const TVekLocalizedStrings& common = GetLocalizedStrings("Common");
@@ -87,6 +94,9 @@ void TEXIFOvrelMainForm::Localize()
         {70, OptionsMenuItem}, {47, AboutMenuItem}, {38, CustomizeMenuItem}, {159, ProgressLabel}};
     for (const auto& [id, component] : dotted)
         LocalizePropertySuffix(common, id, component, "Caption", "...");
+    LocalizeProperty(common, 1268, MenuToolbar, "Caption");
+    MenuToolbar->SetChevronHint(MainFormText(1269) + "|");
+    OpenDialog1->Filter = XmlFileFilter();
     UpdateColumns();
 }
 
@@ -172,7 +182,7 @@ void TEXIFOvrelMainForm::ExportExifMenuItemClick(TObject*)
     }
     std::string text = MainFormText(1210);
     if (!skipped.empty()) {
-        text += "\n\nNot exported, as another selected image has the same XML file name:";
+        text += "\n\n" + MainFormText(1263);
         for (const std::string& file : skipped)
             text += "\n" + file;
     }
@@ -222,7 +232,7 @@ void TEXIFOvrelMainForm::btnCallEditClick(TObject*)
             ReadFolderAgain();
         }
     } catch (const Exception&) {
-        ShowMessage("Eror #1");
+        ShowMessage(EditErrorMessage());
     }
 }
 

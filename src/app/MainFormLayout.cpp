@@ -199,7 +199,7 @@ void TEXIFOvrelMainForm::BuildComponents(TFormBuilder& builder)
 
     OpenDialog1 = builder.Add<TOpenDialog>();
     OpenDialog1->SetName("OpenDialog1");
-    OpenDialog1->Filter = "XML Files (*.xml)|*.xml|All Files (*.*)|*.*";
+    OpenDialog1->Filter = XmlFileFilter();
 }
 
 void TEXIFOvrelMainForm::BuildMenus()
@@ -246,7 +246,12 @@ void TEXIFOvrelMainForm::FormCreate(TObject*)
     Progress = std::make_unique<core::TVekProgress>();
     Progress->SetOnChange(core::TVekProgressEvent(this, &TEXIFOvrelMainForm::ProgressChanged));
     if (TVekModel* model = Model(); model != nullptr)
-        ExitMenuItem->SetAction(model->CreateAction(TCmExit::CommandId, nullptr));
+        if (TVekCommandAction* exit = model->CreateAction(TCmExit::CommandId, nullptr); exit != nullptr) {
+            // The link gives the item the action's caption: the action takes the item's, so "Exit" shows
+            // without a language file as well.
+            exit->SetCaption(ExitMenuItem->GetCaption());
+            ExitMenuItem->SetAction(exit);
+        }
     if (TEXIFOvrelModel* model = OvrelModel(); model != nullptr)
         model->OnUpdateCaption = TNotifyEvent(this, &TEXIFOvrelMainForm::UpdateCaption);
     ViewFoldersMenuItem->SetControl(FoldersPanel);

@@ -4,6 +4,7 @@
 #include "app/Localizer.h"
 #include "app/Paths.h"
 #include "platform/ui/Window.h"
+#include "toolkit/Dialogs.h"
 #include "toolkit/SysUtils.h"
 
 #include <exception>
@@ -34,10 +35,7 @@ TEXIFOvrelModel::~TEXIFOvrelModel()
 
 void TEXIFOvrelModel::Initialize(bool&, TVekStartCommand&)
 {
-    if (ConfigFile.empty())
-        LoadConfig();
-    else
-        LoadConfig(ConfigFile);
+    FConfigLoad = LoadConfig(UsedConfigFile());
     RegisterCommand(std::make_unique<TCmExit>());
     if (TVekLocalizer* localizer = GetLocalizer(); localizer != nullptr) {
         if (localizer->GetHelpFile().empty())
@@ -59,17 +57,22 @@ void TEXIFOvrelModel::Start()
     const TVekLocalizer* localizer = GetLocalizer();
     application.SetHelpFile(localizer != nullptr && !localizer->GetHelpFile().empty() ? localizer->GetHelpFile()
                                                                                       : DefaultHelpFile());
+    // Told once the language is applied, before the main window shows.
+    if (const std::string refused = ConfigRefusedText(FConfigLoad, UsedConfigFile()); !refused.empty())
+        toolkit::ShowError(refused);
     if (OnUpdateCaption)
         OnUpdateCaption(this);
 }
 
+std::string TEXIFOvrelModel::UsedConfigFile() const { return ConfigFile.empty() ? ConfigFileName() : ConfigFile; }
+
 void TEXIFOvrelModel::Finish()
 {
+    // A file the program could not read is the user's to mend or remove: the defaults never replace it.
+    if (FConfigLoad == TConfigLoad::clTooLarge || FConfigLoad == TConfigLoad::clDamaged)
+        return;
     try {
-        if (ConfigFile.empty())
-            SaveConfig();
-        else
-            SaveConfig(ConfigFile);
+        SaveConfig(UsedConfigFile());
     } catch (...) {
         ui::ReportException(std::current_exception());
     }

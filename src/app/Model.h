@@ -1,6 +1,7 @@
 #pragma once
 // The program's model: the images of the current folder and the settings of the run.
 
+#include "app/Config.h"
 #include "app/Framework.h"
 #include "core/ImageInfoList.h"
 
@@ -18,12 +19,14 @@ public:
     TEXIFOvrelModel();
     ~TEXIFOvrelModel() override;
 
-    /// Loads the configuration (a bad file gives the defaults), registers TCmExit and gives the localiser
-    /// the program's help file before any language is applied.
+    /// Loads the configuration (a refused file gives the defaults), registers TCmExit and gives the
+    /// localiser the program's help file before any language is applied.
     void Initialize(bool& interactive, TVekStartCommand& startCommand) override;
-    /// Title, help file (a language's own help file is kept), then OnUpdateCaption.
+    /// Title, help file (a language's own help file is kept), the message naming a configuration file that
+    /// was refused, then OnUpdateCaption.
     void Start() override;
-    /// Saves the configuration; a failure is reported and shut-down goes on.
+    /// Saves the configuration, unless the file was refused at start-up (it is kept as it is); a failure is
+    /// reported and shut-down goes on.
     void Finish() override;
     /// The catalogue captions and the "Not Defined" text of the current language.
     void LanguageChanged() override;
@@ -37,8 +40,10 @@ public:
 
 private:
     void HelpFileChanged(toolkit::TObject* sender);
+    [[nodiscard]] std::string UsedConfigFile() const;
 
     core::TEXIFImageInfoList FImageList;
+    TConfigLoad FConfigLoad = TConfigLoad::clMissing;
 };
 
 }  // namespace ovrel::app

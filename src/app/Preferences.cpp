@@ -13,9 +13,15 @@ using namespace ovrel::toolkit;
 namespace {
 
 constexpr std::uint16_t KeyDelete = 46;
-constexpr const char* IniFilter = "Ini Files (*.ini)|*.ini|All Files|*.*";
 // Room for "Not Defined" in the languages shipped, in the sans font at 11 pixels.
 constexpr int FactorColumnWidth = 115;
+
+// The table dialogs' filter in the current language.
+std::string IniFileFilter()
+{
+    const TVekLocalizedStrings& common = GetLocalizedStrings("Common");
+    return GetString(common, 1267, "Ini Files") + " (*.ini)|*.ini|" + GetString(common, 1266, "All Files") + "|*.*";
+}
 
 std::string FactorText(double factor) { return factor != 0 ? Format("%f", {factor}) : NotDefinedText(); }
 
@@ -220,7 +226,7 @@ void TEXIFOvrelPreferencesForm::Build()
     ExportDialog->SetName("ExportDialog");
     for (TOpenDialog* dialog : {static_cast<TOpenDialog*>(ImportDialog), static_cast<TOpenDialog*>(ExportDialog)}) {
         dialog->DefaultExt = "ini";
-        dialog->Filter = IniFilter;
+        dialog->Filter = IniFileFilter();
     }
     ExportDialog->Options.Include(ofOverwritePrompt);
     builder.Finish();
@@ -373,7 +379,7 @@ void TEXIFOvrelPreferencesForm::EditButtonClick(TObject*)
     TListItems* items = FactorListView->GetItems();
     for (int i = 0; i < items->GetCount(); ++i)
         if (items->GetItem(i)->Data == row)
-            items->GetItem(i)->GetSubItems()->Put(1, Format("%f", {factor}));
+            items->GetItem(i)->GetSubItems()->Put(1, FactorText(row->Factor));
 }
 
 void TEXIFOvrelPreferencesForm::DeleteButtonClick(TObject*)
@@ -447,6 +453,7 @@ void TEXIFOvrelPreferencesForm::Localize()
     LocalizePropertySuffix(common, 18, ExportButton, "Caption", "...");
     LocalizePropertySuffix(common, 24, EditButton, "Caption", "...");
     LocalizeProperty(common, 5, DeleteButton, "Caption");
+    ImportDialog->Filter = ExportDialog->Filter = IniFileFilter();
 }
 
 }  // namespace ovrel::app

@@ -68,10 +68,14 @@ float TReducedFocalLengthFactorTable::GetFactor(std::string_view make, std::stri
     const int index = IndexOf(make, model);
     if (index >= 0)
         return GetItem(index)->Factor;
-    if (FAutoAdd) {
+    // Only a camera is learnt: an image without a make or a model names none, and a row for it would
+    // only clutter the user's table.
+    std::string trimmedMake = Trim(make);
+    std::string trimmedModel = Trim(model);
+    if (FAutoAdd && !trimmedMake.empty() && !trimmedModel.empty()) {
         TReducedFocalLengthFactor* row = AddRecord();
-        row->Make = Trim(make);
-        row->Model = Trim(model);
+        row->Make = std::move(trimmedMake);
+        row->Model = std::move(trimmedModel);
     }
     return 0.0f;
 }

@@ -26,7 +26,8 @@ public:
     [[nodiscard]] TReducedFocalLengthFactor* GetItem(int index) const;
     /// The last row whose make and model equal the trimmed arguments exactly, or -1.
     [[nodiscard]] int IndexOf(std::string_view make, std::string_view model) const;
-    /// The factor of the camera, 0 when unknown; an unknown camera is added with factor 0 while AutoAdd.
+    /// The factor of the camera, 0 when unknown; an unknown camera is added with factor 0 while AutoAdd,
+    /// unless its trimmed make or model is empty (then no camera is named).
     float GetFactor(std::string_view make, std::string_view model);
     /// Sets the factor of the camera, appending a row with make and model as passed when unknown.
     void SetFactor(std::string_view make, std::string_view model, float factor);

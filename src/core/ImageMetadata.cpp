@@ -1,5 +1,6 @@
 #include "core/ImageMetadata.h"
 
+#include "toolkit/Classes.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace ovrel::core {
 using namespace ovrel::toolkit;
 
 namespace {
-
-TStringPropertySetter GStringPropertySetter = nullptr;
 
 // The start of an allocation shared by the blocks of one image: how many of them are still alive.
 struct TSharedBlocks {
@@ -206,12 +205,12 @@ void TVekImageMetadata::Clear() noexcept
     FLastIndex = NoLastLookup;
 }
 
-void SetStringPropertySetter(TStringPropertySetter setter) noexcept { GStringPropertySetter = setter; }
-
 void SetStringProperty(TObject* component, std::string_view propName, std::string_view value)
 {
-    if (component && GStringPropertySetter)
-        GStringPropertySetter(component, propName, value);
+    auto* persistent = dynamic_cast<TPersistent*>(component);
+    const TPropInfo* info = GetPropInfo(persistent, propName);
+    if (info != nullptr && info->Kind == TTypeKind::tkString && info->IsWritable())
+        SetStrProp(*persistent, propName, std::string(value));
 }
 
 }  // namespace ovrel::core

@@ -76,10 +76,9 @@ private:
     static constexpr int NoLastLookup = -2;
 };
 
-/// Sets a published string property of a component by name. The class library of the user interface
-/// registers the lookup; without it, and for a null component, nothing happens.
-using TStringPropertySetter = void (*)(toolkit::TObject* component, std::string_view propName, std::string_view value);
-void SetStringPropertySetter(TStringPropertySetter setter) noexcept;
+/// Sets the published, writable string property of that name (ASCII case ignored) of a component to value.
+/// Nothing happens, and nothing is raised, for a null component, an object that publishes no properties, or
+/// a name that is unknown, read-only or not a string.
 void SetStringProperty(toolkit::TObject* component, std::string_view propName, std::string_view value);
 
 }  // namespace ovrel::core

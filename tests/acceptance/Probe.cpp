@@ -136,7 +136,7 @@ int Find(const std::string& path, int x, int y0, int y1, const std::string& colo
 
 int Config(const std::string& file)
 {
-    if (!app::LoadConfig(file))
+    if (app::LoadConfig(file) != app::TConfigLoad::clLoaded)
         return 1;
     std::printf("LangId=%u\nLastFolder=%s\n", app::EXIFOvrelConfig().LangId, app::EXIFOvrelConfig().LastFolder.c_str());
     return 0;

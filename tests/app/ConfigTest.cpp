@@ -120,7 +120,7 @@ TEST_F(Config, RoundTripsEveryStoredField)
     SaveConfig(FFile);
 
     ResetConfig();
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     const TEXIFOvrelConfig& loaded = EXIFOvrelConfig();
     EXPECT_EQ(loaded.LangId, saved.LangId);
     EXPECT_EQ(loaded.LastFolder, saved.LastFolder);
@@ -153,7 +153,7 @@ TEST_F(Config, DoesNotStoreTheFieldsNoFileKeeps)
     EXIFOvrelConfig().InspectorGrid = 0;
     SaveConfig(FFile);
     ResetConfig();
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     EXPECT_EQ(EXIFOvrelConfig().ThumbnailBox.Width, 150);
     EXPECT_EQ(EXIFOvrelConfig().ThumbnailBox.Height, 150);
     EXPECT_EQ(EXIFOvrelConfig().ListGridLines, 1);
@@ -195,7 +195,7 @@ TEST_F(Config, RenumbersStoredColumnsInTheirOrder)
                  s.EndSection();
                  s.EndSection();
              }));
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     EXPECT_EQ(Row(ExposureTimeId).Column, 0);
     EXPECT_EQ(Row(FocalLengthId).Column, 1);
     EXPECT_EQ(Row(FileNameId).Column, 2);
@@ -212,7 +212,7 @@ TEST_F(Config, AFileListingOnlyTheFileNameHidesEveryOtherColumn)
     Row(FileNameId).Column = 0;
     SaveConfig(FFile);
     ResetConfig();
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     for (const auto& row : EXIFProperties()) {
         SCOPED_TRACE(row.Caption);
         EXPECT_EQ(row.Column, row.Id == FileNameId ? 0 : -1);
@@ -236,7 +236,7 @@ TEST_F(Config, AShorterSaveOverALongerFileReadsBackExactlyTheNewValues)
 
     EXIFOvrelConfig().LastFolder = "changed";
     ImageInfoFormat().GetFactorTable().SetFactor("Stray", "Row", 3.0f);
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     EXPECT_EQ(EXIFOvrelConfig().LastFolder, "/short");
     EXPECT_EQ(ImageInfoFormat().GetFactorTable().GetCount(), 0);
     EXPECT_EQ(EXIFOvrelConfig().LangId, 0);
@@ -245,7 +245,7 @@ TEST_F(Config, AShorterSaveOverALongerFileReadsBackExactlyTheNewValues)
 TEST_F(Config, WithoutAFileStartsWithTheDefaultsAndCreatesTheFileOnSave)
 {
     const std::string file = (FFolder / "new" / "folder" / "exif-ovrel.cfg").string();
-    EXPECT_FALSE(LoadConfig(file));
+    EXPECT_EQ(LoadConfig(file), TConfigLoad::clMissing);
     EXPECT_EQ(EXIFOvrelConfig().SortPropertyId, 0xFFFE);
     EXPECT_EQ(EXIFOvrelConfig().InspectorSplitter, 100);
     EXPECT_EQ(Columns(), [] {
@@ -258,7 +258,7 @@ TEST_F(Config, WithoutAFileStartsWithTheDefaultsAndCreatesTheFileOnSave)
 
     SaveConfig(file);
     EXPECT_TRUE(std::filesystem::exists(file));
-    EXPECT_TRUE(LoadConfig(file));
+    EXPECT_EQ(LoadConfig(file), TConfigLoad::clLoaded);
 }
 
 TEST_F(Config, ASaveThatCannotWriteRaisesAndLeavesTheOldFile)
@@ -279,6 +279,7 @@ TEST_F(Config, ASaveThatCannotWriteRaisesAndLeavesTheOldFile)
 struct DamagedConfig {
     const char* name;
     std::function<Bytes(const Bytes& good)> make;
+    TConfigLoad result;
 };
 
 class ConfigDamaged : public Config, public ::testing::WithParamInterface<DamagedConfig> {};
@@ -291,7 +292,7 @@ TEST_P(ConfigDamaged, LeavesTheSettingsAsTheyWere)
     ResetConfig();
     WriteAll(FFile, GetParam().make(good));
 
-    EXPECT_FALSE(LoadConfig(FFile));
+    EXPECT_EQ(LoadConfig(FFile), GetParam().result);
     EXPECT_EQ(EXIFOvrelConfig().LangId, 0);
     EXPECT_TRUE(EXIFOvrelConfig().LastFolder.empty());
     EXPECT_EQ(Row(FileNameId).Column, 0);
@@ -300,19 +301,68 @@ TEST_P(ConfigDamaged, LeavesTheSettingsAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, ConfigDamaged,
-    ::testing::Values(
-        DamagedConfig{"Empty", [](const Bytes&) { return Bytes{}; }},
-        // Cut inside the long folder name: its header promises more bytes than there are.
-        DamagedConfig{"CutInsideAValue", [](const Bytes& good) { return Bytes(good.begin(), good.begin() + 100); }},
-        // Cut after the folder, inside the columns: read in part, it would hide some of them.
-        DamagedConfig{"CutInsideTheColumns", [](const Bytes& good) { return Bytes(good.begin(), good.begin() + 240); }},
-        DamagedConfig{"Oversized",
-                      [](const Bytes& good) {
-                          Bytes big = good;
-                          big.resize(1024 * 1024, 0);
-                          return big;
-                      }}),
+    ::testing::Values(DamagedConfig{"Empty", [](const Bytes&) { return Bytes{}; }, TConfigLoad::clMissing},
+                      // Cut inside the long folder name: its header promises more bytes than there are.
+                      DamagedConfig{"CutInsideAValue",
+                                    [](const Bytes& good) { return Bytes(good.begin(), good.begin() + 100); },
+                                    TConfigLoad::clDamaged},
+                      // Cut after the folder, inside the columns: read in part, it would hide some of them.
+                      DamagedConfig{"CutInsideTheColumns",
+                                    [](const Bytes& good) { return Bytes(good.begin(), good.begin() + 240); },
+                                    TConfigLoad::clDamaged},
+                      // Whole, but with more after it than any file the program writes.
+                      DamagedConfig{"Oversized",
+                                    [](const Bytes& good) {
+                                        Bytes big = good;
+                                        big.resize(MaxConfigFileSize + 1, 0);
+                                        return big;
+                                    },
+                                    TConfigLoad::clTooLarge}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Rows as an import of a large table leaves them; AddRecord, as a lookup per row would take minutes.
+void AddFactorRows(int count, std::size_t modelLength)
+{
+    auto& table = ImageInfoFormat().GetFactorTable();
+    for (int i = 0; i < count; ++i) {
+        auto* row = table.AddRecord();
+        row->Make = "Make " + std::to_string(i % 97);
+        row->Model = std::to_string(i) + std::string(modelLength, 'm');
+        row->Factor = 1.0f + static_cast<float>(i % 50) / 10.0f;
+    }
+}
+
+TEST_F(Config, ALargeFactorTableComesBackWhole)
+{
+    // Far more rows, and a larger file, than a small limit would take.
+    AddFactorRows(20'000, 20);
+    SaveConfig(FFile);
+    const auto written = ConfigBytes();
+    ASSERT_GT(written.size(), 512u * 1024);
+    ResetConfig();
+
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
+    const auto& table = ImageInfoFormat().GetFactorTable();
+    ASSERT_EQ(table.GetCount(), 20'000);
+    EXPECT_EQ(table.GetItem(19'999)->Model, "19999" + std::string(20, 'm'));
+    EXPECT_EQ(ConfigBytes(), written);
+}
+
+TEST_F(Config, SettingsTooLargeForTheReaderAreNotWrittenAndTheOldFileStays)
+{
+    EXIFOvrelConfig().LastFolder = "/photos";
+    SaveConfig(FFile);
+    const Bytes old = ReadAll(FFile);
+
+    AddFactorRows(300, 64 * 1024);  // 19 MiB of model names
+    try {
+        SaveConfig(FFile);
+        ADD_FAILURE() << "settings over the limit were written";
+    } catch (const ovrel::toolkit::EWriteError& error) {
+        EXPECT_NE(error.Message().find(FFile), std::string::npos) << error.Message();
+    }
+    EXPECT_EQ(ReadAll(FFile), old);
+}
 
 TEST_F(Config, AFileCutShortAnywhereChangesNothing)
 {
@@ -469,7 +519,7 @@ TEST_F(Config, IgnoresPlacementBlocksOfAnotherSizeAndValuesOfAnotherType)
                  s.WriteInteger(10, 222);
                  s.EndSection();
              }));
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     EXPECT_EQ(EXIFOvrelConfig().LangId, 0);
     EXPECT_EQ(EXIFOvrelConfig().MainPlacement, (std::array<std::uint8_t, WindowPlacementSize>{}));
     EXPECT_EQ(EXIFOvrelConfig().FoldersPanel[0], 7);
@@ -481,8 +531,8 @@ TEST_F(Config, ASecondLoadReplacesTheFactorTableInsteadOfDoublingIt)
 {
     FillEveryField();
     SaveConfig(FFile);
-    ASSERT_TRUE(LoadConfig(FFile));
-    ASSERT_TRUE(LoadConfig(FFile));
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
+    ASSERT_EQ(LoadConfig(FFile), TConfigLoad::clLoaded);
     EXPECT_EQ(ImageInfoFormat().GetFactorTable().GetCount(), 2);
 }
 

@@ -97,9 +97,54 @@ TEST_F(MainWindowTest, WithoutALocaliserOpensClosesAndKeepsTheLanguage)
     ResetConfig();
     Run([](TEXIFOvrelMainForm& form) { EXPECT_TRUE(form.GetVisible()); }, {}, false);
     ResetConfig();
-    ASSERT_TRUE(LoadConfig(ConfigFile));
+    ASSERT_EQ(LoadConfig(ConfigFile), TConfigLoad::clLoaded);
     EXPECT_EQ(EXIFOvrelConfig().LangId, 0x0407);
 }
+
+struct TRefusedConfigRow {
+    const char* Name;
+    std::function<Bytes(const Bytes& good)> Make;
+    std::string_view GermanWord;  // of the message the German language file gives
+};
+
+inline void PrintTo(const TRefusedConfigRow& row, std::ostream* out) { *out << row.Name; }
+
+class MainWindowRefusedConfig : public MainWindowTest, public ::testing::WithParamInterface<TRefusedConfigRow> {};
+
+TEST_P(MainWindowRefusedConfig, NamesTheFileAtStartUpAndLeavesItAsItIs)
+{
+    CopyShippedLanguages();
+    ui::SetSystemDefaultLangID(0x0407);  // the stored language is not read: the system's applies
+    EXIFOvrelConfig().LastFolder = Photos();
+    const Bytes stored = GetParam().Make(ConfigBytes());
+    Folder.Write("exif-ovrel.cfg", stored);
+    ResetConfig();
+    ui::ScriptedPrompter prompter;
+    ui::ScopedService<ui::IPrompter> guard(ui::SetPrompter, prompter);
+    Run([&](TEXIFOvrelMainForm& form) {
+        EXPECT_EQ(form.FileMenuItem->GetCaption(), "Datei");
+        Choose(form, Photos());  // the settings change, and are still not written
+    });
+    ASSERT_EQ(prompter.Questions.size(), 1u);
+    const std::string& text = prompter.Questions[0].Text;
+    EXPECT_NE(text.find(ConfigFile), std::string::npos) << text;
+    EXPECT_NE(text.find(GetParam().GermanWord), std::string::npos) << text;
+    EXPECT_EQ(ReadFile(ConfigFile), stored) << "the file the program could not read is the user's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, MainWindowRefusedConfig,
+                         ::testing::Values(TRefusedConfigRow{"TooLarge",
+                                                             [](const Bytes& good) {
+                                                                 Bytes big = good;
+                                                                 big.resize(MaxConfigFileSize + 1, 0);
+                                                                 return big;
+                                                             },
+                                                             "größer"},
+                                           TRefusedConfigRow{
+                                               "CutShort",
+                                               [](const Bytes& good) { return Bytes(good.begin(), good.end() - 1); },
+                                               "beschädigt"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 static void IgnoreHook(toolbars::THookProcCode, ui::HWND, ui::WPARAM, ui::LPARAM) {}
 
@@ -133,7 +178,7 @@ TEST_F(MainWindowTest, FileExitFromTheMenuBarStoresTheLayoutAndWritesTheConfigur
     });
     EXPECT_TRUE(terminated);
     ResetConfig();
-    ASSERT_TRUE(LoadConfig(ConfigFile));
+    ASSERT_EQ(LoadConfig(ConfigFile), TConfigLoad::clLoaded);
     EXPECT_EQ(EXIFOvrelConfig().LastFolder, std::filesystem::canonical(Photos()).string());
     EXPECT_TRUE(ui::PlacementFromBytes(EXIFOvrelConfig().MainPlacement).has_value());
 }

@@ -245,6 +245,17 @@ TEST_F(PreferencesDialog, TheFactorPageEditsTheLiveTableThroughTheFactorDialog)
         EXPECT_FLOAT_EQ(FFactors.GetItem(1)->Factor, 2.5f);
         EXPECT_EQ(FactorRows()[1], "Ovrel OC-2 2.50");
 
+        // A factor typed as 0 is taken away: the row says so at once, as it does on the next opening.
+        EditFactor(1, [&](TFactorEditForm& form) {
+            Click(form.FactorEdit);
+            for (int i = 0; i < 4; ++i)
+                test::Key(form.FactorEdit, Qt::Key_Backspace);
+            test::Type(form.FactorEdit, "0");
+            Click(form.OkButton);
+        });
+        EXPECT_EQ(FFactors.GetItem(1)->Factor, 0.0f);
+        EXPECT_EQ(FactorRows()[1], "Ovrel OC-2 Not Defined");
+
         // OK on an untouched 1.63 keeps 1.625.
         EditFactor(0, [&](TFactorEditForm& form) {
             EXPECT_EQ(form.FactorEdit->GetText(), "1.63");
@@ -267,7 +278,7 @@ TEST_F(PreferencesDialog, TheFactorPageEditsTheLiveTableThroughTheFactorDialog)
         // Delete asks nothing, and Cancel does not bring the row back.
         ClickEntry(FDialog->FactorListView, 0);
         Click(FDialog->DeleteButton);
-        EXPECT_EQ(FactorRows(), (std::vector<std::string>{"Ovrel OC-2 2.50"}));
+        EXPECT_EQ(FactorRows(), (std::vector<std::string>{"Ovrel OC-2 Not Defined"}));
         Click(FDialog->CancelButton);
     });
     ASSERT_EQ(FFactors.GetCount(), 1);

@@ -28,6 +28,18 @@ TEST(FocalLengthFactorTable, UnknownCameraIsLearnedOnceWithFactorZero)
     EXPECT_EQ(table.GetCount(), 1);
 }
 
+TEST(FocalLengthFactorTable, ALookupWithoutAMakeOrAModelLearnsNothing)
+{
+    TReducedFocalLengthFactorTable table;
+    const std::pair<const char*, const char*> cameras[] = {
+        {"", ""}, {"", "D1"}, {"Canon", ""}, {" \t", "D1"}, {"Canon", "\r\n"}};
+    for (const auto& [make, model] : cameras) {
+        SCOPED_TRACE(std::string(make) + "/" + model);
+        EXPECT_EQ(table.GetFactor(make, model), 0.0f);
+        EXPECT_EQ(table.GetCount(), 0);
+    }
+}
+
 TEST(FocalLengthFactorTable, LookupTrimsTheArgumentsButNotTheRows)
 {
     TReducedFocalLengthFactorTable table;

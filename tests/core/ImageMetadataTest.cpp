@@ -2,6 +2,7 @@
 
 #include "CoreTestSupport.h"
 #include "imaging/Builders.h"
+#include "toolkit/Classes.h"
 #include "toolkit/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -228,38 +229,48 @@ TEST(ImageMetadata, ImageWithoutMetadataGivesAnEmptyList)
     EXPECT_FALSE(metadata.Has(1));
 }
 
-struct TRecordedSet {
-    toolkit::TObject* Component = nullptr;
-    std::string Name;
-    std::string Value;
-    int Calls = 0;
+// Published as forms and controls publish theirs: a caption, a read-only name and a number.
+class TCaptioned : public toolkit::TPersistent {
+public:
+    std::string GetCaption() const { return FCaption; }
+    void SetCaption(const std::string& value) { FCaption = value; }
+    std::string GetName() const { return "fixed"; }
+    int GetTag() const { return FTag; }
+    void SetTag(int value) { FTag = value; }
+
+    static const toolkit::TPropertyTable& ClassProperties()
+    {
+        static const toolkit::TPropertyTable table =
+            toolkit::TPropertyTable(&toolkit::TPersistent::ClassProperties())
+                .String("Caption", &TCaptioned::GetCaption, &TCaptioned::SetCaption)
+                .String("Name", &TCaptioned::GetName, nullptr)
+                .Integer("Tag", &TCaptioned::GetTag, &TCaptioned::SetTag);
+        return table;
+    }
+    const toolkit::TPropertyTable& GetPropertyTable() const override { return ClassProperties(); }
+
+private:
+    std::string FCaption = "built-in";
+    int FTag = 7;
 };
-TRecordedSet GRecorded;
 
-void RecordSet(toolkit::TObject* component, std::string_view name, std::string_view value)
+TEST(SetStringProperty, SetsAPublishedWritableTextAndIgnoresEverythingElse)
 {
-    GRecorded.Component = component;
-    GRecorded.Name = name;
-    GRecorded.Value = value;
-    ++GRecorded.Calls;
-}
+    TCaptioned component;
+    SetStringProperty(&component, "caption", "Datei");
+    EXPECT_EQ(component.GetCaption(), "Datei");
 
-TEST(SetStringProperty, GoesThroughTheRegisteredSetterForAComponent)
-{
-    toolkit::TObject component;
-    GRecorded = {};
-    SetStringProperty(&component, "Caption", "without a setter");
-    EXPECT_EQ(GRecorded.Calls, 0);
-
-    SetStringPropertySetter(&RecordSet);
-    SetStringProperty(nullptr, "Caption", "no component");
-    EXPECT_EQ(GRecorded.Calls, 0);
-    SetStringProperty(&component, "Caption", "Datei");
-    SetStringPropertySetter(nullptr);
-    EXPECT_EQ(GRecorded.Calls, 1);
-    EXPECT_EQ(GRecorded.Component, &component);
-    EXPECT_EQ(GRecorded.Name, "Caption");
-    EXPECT_EQ(GRecorded.Value, "Datei");
+    // Nothing to set, and nothing raised: a read-only text, a number, an unknown name, no component, and an
+    // object that publishes nothing.
+    SetStringProperty(&component, "Name", "other");
+    SetStringProperty(&component, "Tag", "12");
+    SetStringProperty(&component, "Hint", "text");
+    SetStringProperty(nullptr, "Caption", "none");
+    toolkit::TObject plain;
+    SetStringProperty(&plain, "Caption", "plain");
+    EXPECT_EQ(component.GetCaption(), "Datei");
+    EXPECT_EQ(component.GetName(), "fixed");
+    EXPECT_EQ(component.GetTag(), 7);
 }
 
 }  // namespace

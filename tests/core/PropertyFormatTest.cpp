@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 namespace ovrel::core {
 namespace {
@@ -443,6 +445,25 @@ TEST(Compare, ThirtyFiveMillimetreByComputedValue)
     auto full = MakeInfo({Rat(37386, 50, 1), Text(271, "Maker"), Text(272, "Full Frame")});
     EXPECT_GT(format.Compare(*cropped, *full, false, PropertyId35mmEquivalent), 0);  // 60 mm against 50 mm
     EXPECT_LT(format.Compare(*cropped, *full, true, PropertyId35mmEquivalent), 0);
+}
+
+TEST(Compare, ThirtyFiveMillimetreOfImagesWithoutACameraLeavesTheFactorTableAlone)
+{
+    TVekImageInfoFormat format;
+    format.GetFactorTable().SetFactor("Maker", "Small Sensor", 2.0f);
+    std::vector<std::unique_ptr<TVekImageInfo>> images;
+    images.push_back(MakeInfo({Rat(37386, 30, 1), Text(271, "Maker"), Text(272, "Small Sensor")}));
+    images.push_back(MakeInfo({Rat(37386, 50, 1)}));
+    images.push_back(MakeInfo({Rat(37386, 50, 1), Text(271, "Maker")}));
+    images.push_back(MakeInfo({Rat(37386, 50, 1), Text(272, "Model")}));
+    images.push_back(MakeInfo({Rat(37386, 50, 1), Text(271, " "), Text(272, "Model")}));
+    for (const auto& a : images)
+        for (const auto& b : images) {
+            (void)format.Compare(*a, *b, false, PropertyId35mmEquivalent);
+            (void)format.FormatValue(*a, PropertyId35mmEquivalent);
+        }
+    ASSERT_EQ(format.GetFactorTable().GetCount(), 1);
+    EXPECT_EQ(format.GetFactorTable().GetItem(0)->Model, "Small Sensor");
 }
 
 }  // namespace
