@@ -818,6 +818,18 @@ void TCustomPropertiesView::RefitEditor()
     }
 }
 
+void TCustomPropertiesView::FollowRows()
+{
+    // A fold or a hide anywhere above takes the row away as well as one of the row itself.
+    const auto gone = [this](const TCustomPropertyItem* item) {
+        int row = -1;
+        return item != nullptr && (!FindShownRow(item, row) || row < 0);
+    };
+    if (gone(FEditingItem) || gone(FSuffixEditingItem))
+        HideEditors();
+    RefitEditor();
+}
+
 // ---- Changes of the items ---------------------------------------------------------------------------------
 
 void TCustomPropertiesView::RowsChanged(TObject*) { Invalidate(); }
@@ -864,16 +876,10 @@ void TCustomPropertiesView::ItemChangeHandler(TObject*, TCustomPropertyItem* ite
     case icExpanded:
         DoExpand(item);
         Invalidate();
-        // The rows below moved: the editors follow their row, or close when it is folded away.
-        if ((FEditingItem != nullptr && FEditingItem->GetRowTop() == -1) ||
-            (FSuffixEditingItem != nullptr && FSuffixEditingItem->GetRowTop() == -1))
-            HideEditors();
-        RefitEditor();
+        FollowRows();
         break;
     case icVisible:
-        if (item == FEditingItem)
-            HideEditors();
-        RefitEditor();
+        FollowRows();
         Invalidate();
         break;
     case icSuffixValue: DoSuffixEdit(item, item->GetSuffixValue()); break;

@@ -252,6 +252,8 @@ private:
     void TakeFocusFrom(const TCellEditor* editor);
     /// Places a cell editor in a cell of its row, the row's height.
     void PlaceEditor(toolkit::TWinControl* editor, const toolkit::TRect& cell);
+    /// After rows folded or were hidden: the editors follow their row, or close when it is no longer shown.
+    void FollowRows();
 
     toolkit::TComponent* FAssociate = nullptr;
     toolkit::TBorderStyle FBorderStyle = toolkit::TBorderStyle::bsSingle;
