@@ -740,7 +740,7 @@ void TCustomPropertiesView::CommitEdit(bool close)
         item->SetSuffixValue(item->GetSuffixEditor()->GetText());
     TCustomPropertyItem* item = FEditingItem;
     TCellEditor* editor = item != nullptr ? item->GetEditor() : nullptr;
-    if (editor == nullptr)
+    if (editor == nullptr || !Editable(item))
         return;
     const std::string text = editor->GetAsString();
     if (item->GetAsString() != text && !StoreEdit(item, text, true)) {
@@ -842,8 +842,13 @@ void TCustomPropertiesView::ItemChangeHandler(TObject*, TCustomPropertyItem* ite
         // Its row goes, and the rows below it move up.
         Invalidate();
         break;
-    case icValueCell:
     case icValueLook:
+        RepaintItemPart(item, ipValueCell);
+        // A row made read-only keeps no editor: what is typed there would still be committed.
+        if (item == FEditingItem && !Editable(item))
+            HideEditors();
+        break;
+    case icValueCell:
     case icCheckLook:
     case icToolbarText:
     case icValueCellOther: RepaintItemPart(item, ipValueCell); break;

@@ -370,6 +370,24 @@ TEST_F(GridEditingTest, EditorsCloseWhenAnAncestorFoldsOrHidesTheirRow)
     }
 }
 
+TEST_F(GridEditingTest, ARowMadeReadOnlyWhileItsEditorIsOpenClosesItAndTakesNoMoreText)
+{
+    ClickValue(Text);
+    TCellEditor* editor = Open();
+    Type(editor, QStringLiteral("ab"));
+    ASSERT_EQ(Text->GetValue(), "ab");
+    Text->SetReadOnly(true);
+    Pump();
+    EXPECT_EQ(Grid->GetEditingItem(), nullptr);
+    EXPECT_FALSE(editor->GetVisible());
+    Key(ui::VK_RETURN);
+    EXPECT_EQ(Text->GetValue(), "ab");
+    // The text left in the editor is not taken at the next commit either.
+    editor->SetText("abc");
+    Grid->CommitEdit(true);
+    EXPECT_EQ(Text->GetValue(), "ab");
+}
+
 TEST_F(GridEditingTest, NoEditorStaysWithoutASelectionAndAFreedRowTakesItsEditorAlong)
 {
     ClickValue(Text);
