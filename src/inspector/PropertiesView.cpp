@@ -145,21 +145,24 @@ TCustomPropertyItem* TCustomPropertiesView::NextVisibleItem(const TCustomPropert
 {
     if (item == nullptr)
         return nullptr;
-    if (item->GetExpanded()) {
-        const TPropertyItems* children = item->GetItems();
-        for (int i = 0; i < children->GetCount(); ++i)
-            if (TCustomPropertyItem* child = children->GetItem(i); child != nullptr && child->GetVisible())
-                return child;
+    const ShownRows& shown = GetShownRows();
+    if (const auto it = shown.Index.find(item); it != shown.Index.end()) {
+        const auto below = static_cast<std::size_t>(it->second) + 1;
+        return below < shown.Rows.size() ? shown.Rows[below] : nullptr;
     }
-    for (const TCustomPropertyItem* at = item; at != nullptr; at = at->GetParentItem()) {
-        const TPropertyItems* list = at->GetOwningList();
-        if (list == nullptr)
-            return nullptr;
-        for (int i = list->IndexOf(at) + 1; i < list->GetCount(); ++i)
-            if (TCustomPropertyItem* next = list->GetItem(i); next != nullptr && next->GetVisible())
-                return next;
-    }
-    return nullptr;
+    // A row folded or hidden away, by itself or above it: its siblings and children are gone with it, so
+    // the row below is the first one shown after it in tree order.
+    TCustomPropertyItem* next = nullptr;
+    bool passed = false;
+    WalkItems(FCategories.get(), [&](TCustomPropertyItem* at) {
+        if (passed && shown.Index.contains(at)) {
+            next = at;
+            return false;
+        }
+        passed = passed || at == item;
+        return true;
+    });
+    return next;
 }
 
 TCustomPropertyItem* TCustomPropertiesView::RowAbove(const TCustomPropertyItem* item) const

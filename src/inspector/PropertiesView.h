@@ -107,7 +107,8 @@ public:
     /// The row under a client point, grid line included; none below the last row.
     [[nodiscard]] TCustomPropertyItem* ItemAtPoint(toolkit::TPoint point) const;
     /// The row shown below item: its first visible child when it is expanded, else the next visible item
-    /// after it at its level or, at the end of a level, after its parent; none at the very end.
+    /// after it at its level or, at the end of a level, after its parent; none at the very end. For a row
+    /// not shown (folded or hidden away), the first row shown after it in tree order.
     [[nodiscard]] TCustomPropertyItem* NextVisibleItem(const TCustomPropertyItem* item) const;
 
     [[nodiscard]] TCustomPropertyItem* GetSelectedItem() const { return FSelectedItem; }
