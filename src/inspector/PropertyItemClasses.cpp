@@ -776,10 +776,11 @@ void TTrackBarItem::SetTextAfter(const std::string& value)
 const TPropertyTable& TTrackBarItem::ClassProperties()
 {
     using C = TTrackBarItem;
-    // Min and Max before Position, so that a position read back finds its bounds in place.
+    // Max before Min, so that a Min read back is below its Max (the writer refuses any other), and both
+    // before Position, so that a position read back finds its bounds in place.
     static const TPropertyTable table = TPropertyTable(&TCustomPropertyItem::ClassProperties())
-                                            .Integer("Min", &C::GetMin, &C::SetMin)
                                             .Integer("Max", &C::GetMax, &C::SetMax)
+                                            .Integer("Min", &C::GetMin, &C::SetMin)
                                             .Integer("Position", &C::GetPosition, &C::SetPosition)
                                             .Integer("Margin", &C::GetMargin, &C::SetMargin)
                                             .Enumeration("ShowText", &C::GetShowText, &C::SetShowText, Booleans())

@@ -251,6 +251,39 @@ TEST(Streaming, AnAbsurdLengthIsRefusedBeforeAnythingIsAllocated)
     EXPECT_THROW(reader.ReadRootComponent(&grid), EReadError);
 }
 
+// A grid of one category whose rows the caller makes, written and read into a new grid.
+template <class Make> std::unique_ptr<TPropertiesView> RoundTrip(Make make)
+{
+    TPropertiesView grid(nullptr);
+    make(Add<TTextualItem>(grid.GetCategories(), "Cat")->GetItems());
+    const auto stream = Written(grid);
+    auto copy = std::make_unique<TPropertiesView>(nullptr);
+    TReader reader(*stream);
+    reader.ReadRootComponent(copy.get());
+    return copy;
+}
+
+TEST(Streaming, ATrackBarComesBackWithItsBoundsAndPositionWhereverTheyLie)
+{
+    struct Case {
+        int Min, Max, Position;
+    };
+    for (const Case c : {Case{150, 300, 200}, Case{10, 50, 20}, Case{100, 101, 101}, Case{0, 20, 0}}) {
+        SCOPED_TRACE(std::to_string(c.Min) + ".." + std::to_string(c.Max));
+        const auto copy = RoundTrip([&](TPropertyItems* rows) {
+            auto* track = Add<TTrackBarItem>(rows, "Track");
+            track->SetMax(c.Max);
+            track->SetMin(c.Min);
+            track->SetPosition(c.Position);
+        });
+        const auto* track = dynamic_cast<const TTrackBarItem*>(copy->GetAbsoluteItem(1));
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->GetMin(), c.Min);
+        EXPECT_EQ(track->GetMax(), c.Max);
+        EXPECT_EQ(track->GetPosition(), c.Position);
+    }
+}
+
 // A root that is no grid, with rows among its children.
 class Holder : public TComponent {
 public:
