@@ -177,7 +177,9 @@ void TComboBoxItem::SetItemIndex(int value)
     if (value < 0 || value >= FLines->GetCount())
         return;
     FItemIndex = value;
-    SetValue(FLines->Get(value));
+    // A stream carries the value itself, which may be text typed over the pick.
+    if (!GetComponentState().Contains(csReading))
+        SetValue(FLines->Get(value));
 }
 
 const TPropertyTable& TComboBoxItem::ClassProperties()

@@ -106,7 +106,8 @@ public:
     [[nodiscard]] toolkit::TStringList* GetLines() const { return FLines.get(); }
     void SetLines(const toolkit::TStrings& value);
     [[nodiscard]] int GetItemIndex() const { return FItemIndex; }
-    /// Only an index of Lines: stores it and makes that line the value.
+    /// Only an index of Lines: stores it and makes that line the value (not while read from a stream, which
+    /// carries the value).
     void SetItemIndex(int value);
     [[nodiscard]] TComboBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TComboBoxStyle value) { FStyle = value; }

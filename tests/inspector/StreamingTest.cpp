@@ -284,6 +284,23 @@ TEST(Streaming, ATrackBarComesBackWithItsBoundsAndPositionWhereverTheyLie)
     }
 }
 
+TEST(Streaming, AComboRowKeepsBothItsPickAndAValueTypedOverIt)
+{
+    for (const char* value : {"c", "typed over the pick"}) {
+        SCOPED_TRACE(value);
+        const auto copy = RoundTrip([&](TPropertyItems* rows) {
+            auto* combo = Add<TComboBoxItem>(rows, "Combo");
+            combo->GetLines()->SetText("a\nb\nc");
+            combo->SetItemIndex(2);
+            combo->SetValue(value);
+        });
+        const auto* combo = dynamic_cast<const TComboBoxItem*>(copy->GetAbsoluteItem(1));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->GetItemIndex(), 2);
+        EXPECT_EQ(combo->GetValue(), value);
+    }
+}
+
 // A root that is no grid, with rows among its children.
 class Holder : public TComponent {
 public:
