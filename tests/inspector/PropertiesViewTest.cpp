@@ -225,13 +225,11 @@ TEST_F(GridTest, DownAndEnterFromARowTakenAwayAboveItGoToTheNextRowShown)
     };
     const Case cases[] = {
         {"ParentFolded", &GridTest::A4a, [](GridTest& t) { t.A4->SetExpanded(false); }, ui::VK_DOWN, &GridTest::B},
-        {"GrandparentHidden", &GridTest::A4b1, [](GridTest& t) { t.A4->SetVisible(false); }, ui::VK_DOWN,
-         &GridTest::B},
+        {"GrandparentHidden", &GridTest::A4b1, [](GridTest& t) { t.A4->SetVisible(false); }, ui::VK_DOWN, &GridTest::B},
         {"CategoryFolded", &GridTest::A1, [](GridTest& t) { t.A->SetExpanded(false); }, ui::VK_DOWN, &GridTest::B},
-        {"EnterAfterTheParentFolded", &GridTest::A4a, [](GridTest& t) { t.A4->SetExpanded(false); },
-         ui::VK_RETURN, &GridTest::B},
-        {"LastCategoryFolded", &GridTest::B1, [](GridTest& t) { t.B->SetExpanded(false); }, ui::VK_DOWN,
-         &GridTest::C},
+        {"EnterAfterTheParentFolded", &GridTest::A4a, [](GridTest& t) { t.A4->SetExpanded(false); }, ui::VK_RETURN,
+         &GridTest::B},
+        {"LastCategoryFolded", &GridTest::B1, [](GridTest& t) { t.B->SetExpanded(false); }, ui::VK_DOWN, &GridTest::C},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
