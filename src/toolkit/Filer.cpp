@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ovrel::toolkit {
@@ -20,6 +21,7 @@ enum TValueTag : std::uint8_t {
     vaObject = 6,
     vaCollection = 7,
     vaStrings = 8,
+    vaBinary = 9,
 };
 
 constexpr char Signature[4] = {'O', 'V', 'F', '1'};
@@ -39,7 +41,9 @@ std::vector<const TPropertyTable*> TablesBaseFirst(const TPersistent& instance)
 
 }  // namespace
 
-// ---- TComponent's streaming hooks -------------------------------------------------------------------------
+// ---- The streaming hooks ----------------------------------------------------------------------------------
+
+void TPersistent::DefineProperties(TFiler&) {}
 
 void TComponent::DefineProperties(TFiler&) {}
 
@@ -89,8 +93,7 @@ void TWriter::WriteProperties(const TPersistent* instance)
                 continue;
             WriteValue(*instance, info);
         }
-    if (component != nullptr)
-        const_cast<TComponent*>(component)->DefineProperties(*this);
+    const_cast<TPersistent*>(instance)->DefineProperties(*this);
     WriteListEnd();
 }
 
@@ -154,6 +157,18 @@ void TWriter::DefineProperty(const std::string& name, TReaderProc, TWriterProc w
         return;
     WriteStr(name);
     writeData(*this);
+}
+
+void TWriter::DefineBinaryProperty(const std::string& name, TStreamProc, TStreamProc writeData, bool hasData)
+{
+    if (!hasData || !writeData)
+        return;
+    TMemoryStream bytes;
+    writeData(bytes);
+    WriteStr(name);
+    WriteByte(vaBinary);
+    WriteCount(static_cast<std::size_t>(bytes.GetSize()));
+    GetStream().WriteBuffer(bytes.GetMemory(), static_cast<std::int32_t>(bytes.GetSize()));
 }
 
 void TWriter::WriteListEnd() { WriteStr(""); }
@@ -270,29 +285,35 @@ void TReader::ReadChildren(TComponent* parent)
     }
 }
 
-void TReader::ReadProperties(TComponent* component)
+void TReader::ReadProperties(TComponent* component) { ReadPropertyList(component); }
+
+void TReader::SkipProperties() { ReadPropertyList(nullptr); }
+
+void TReader::ReadPropertyList(TPersistent* instance)
 {
+    // What the instance defines for itself, gathered apart: a defined property may read objects that define
+    // their own.
     std::map<std::string, TReaderProc> defined;
-    FDefined.clear();
-    component->DefineProperties(*this);
-    defined.swap(FDefined);
-    ReadPropertyList(component, &defined);
-}
-
-void TReader::SkipProperties() { ReadPropertyList(nullptr, nullptr); }
-
-void TReader::ReadPropertyList(TPersistent* instance, const std::map<std::string, TReaderProc>* defined)
-{
+    if (instance != nullptr) {
+        std::map<std::string, TReaderProc> outer;
+        outer.swap(FDefined);
+        try {
+            instance->DefineProperties(*this);
+        } catch (...) {
+            FDefined.swap(outer);
+            throw;
+        }
+        defined.swap(FDefined);
+        FDefined.swap(outer);
+    }
     for (std::string name = ReadStr(); !name.empty(); name = ReadStr()) {
         if (instance == nullptr) {
             SkipValue(ReadByte());
             continue;
         }
-        if (defined != nullptr) {
-            if (auto it = defined->find(name); it != defined->end()) {
-                it->second(*this);
-                continue;
-            }
+        if (auto it = defined.find(name); it != defined.end()) {
+            it->second(*this);
+            continue;
         }
         const TPropInfo* info = instance->GetPropertyTable().Find(name);
         if (info == nullptr)
@@ -319,7 +340,7 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
                                                 ? collection->GetItem(static_cast<int>(i))
                                                 : collection->Add();
                     EnterNested();
-                    ReadPropertyList(item, nullptr);
+                    ReadPropertyList(item);
                     --FDepth;
                 }
                 while (collection->GetCount() > static_cast<int>(count))
@@ -334,7 +355,7 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
         if (tag != vaObject || object == nullptr || dynamic_cast<TComponent*>(object) != nullptr)
             wrong();
         EnterNested();
-        ReadPropertyList(object, nullptr);
+        ReadPropertyList(object);
         --FDepth;
         return;
     }
@@ -408,6 +429,11 @@ void TReader::SkipValue(std::uint8_t tag)
     case vaString:
     case vaIdent:
     case vaSet: (void)ReadStr(); return;
+    case vaBinary: {
+        const std::uint32_t count = ReadCount();
+        GetStream().Seek(count, TSeekOrigin::soCurrent);
+        return;
+    }
     case vaObject:
         EnterNested();
         SkipProperties();
@@ -432,6 +458,28 @@ void TReader::DefineProperty(const std::string& name, TReaderProc readData, TWri
 {
     if (readData)
         FDefined[name] = std::move(readData);
+}
+
+void TReader::DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc, bool)
+{
+    if (!readData)
+        return;
+    FDefined[name] = [this, readData = std::move(readData)](TReader&) {
+        Expect(vaBinary);
+        const std::uint32_t count = ReadCount();
+        TMemoryStream bytes;
+        bytes.SetSize(count);
+        GetStream().ReadBuffer(bytes.GetMemory(), static_cast<std::int32_t>(count));
+        bytes.SetPosition(0);
+        try {
+            readData(bytes);
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            // Bytes the object could not take: the stream is damaged.
+            ReadError(e.Message());
+        }
+    };
 }
 
 void TReader::EnterNested()

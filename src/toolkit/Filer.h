@@ -8,8 +8,10 @@
 //   children   = { component } string("")
 //   value      = tag, then: integer int64 | string | float double | identifier string | set string (element
 //                names joined by ",") | object properties | collection uint32(count) { properties } |
-//                strings uint32(count) { string }
+//                strings uint32(count) { string } | binary uint32(byte count) bytes
 //   string     = uint32(byte count) bytes; numbers little-endian.
+// Objects that are values of properties (fonts, bitmaps, collection items) stream their defined properties
+// too.
 // Reading checks every count and length against the bytes left, so a damaged stream is an EReadError.
 
 #include "toolkit/Classes.h"
@@ -28,11 +30,16 @@ class TFiler : public TObject {
 public:
     using TReaderProc = std::function<void(TReader& reader)>;
     using TWriterProc = std::function<void(TWriter& writer)>;
+    using TStreamProc = std::function<void(TStream& stream)>;
 
     ~TFiler() override;
-    /// A property the component streams itself: readData reads its value, writeData writes it, and only
+    /// A property the object streams itself: readData reads its value, writeData writes it, and only
     /// when hasData.
     virtual void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) = 0;
+    /// A property of bytes: writeData writes them to a stream of their own, readData gets a stream of exactly
+    /// those bytes (and should raise EReadError for bytes it cannot take).
+    virtual void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                                      bool hasData) = 0;
     [[nodiscard]] TStream& GetStream() const { return FStream; }
 
 protected:
@@ -65,6 +72,8 @@ public:
     void WriteStr(std::string_view value);
 
     void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+    void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                              bool hasData) override;
 
 private:
     void WriteValue(const TPersistent& instance, const TPropInfo& info);
@@ -100,10 +109,13 @@ public:
     [[nodiscard]] std::string ReadStr();
 
     void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+    void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                              bool hasData) override;
 
 private:
     void ReadChildren(TComponent* parent);
-    void ReadPropertyList(TPersistent* instance, const std::map<std::string, TReaderProc>* defined);
+    /// The properties of instance, published and defined; with no instance, passed over.
+    void ReadPropertyList(TPersistent* instance);
     void ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8_t tag);
     void SkipValue(std::uint8_t tag);
     [[nodiscard]] std::uint8_t ReadByte();

@@ -7,11 +7,13 @@
 #include "inspector/PropertyItemClasses.h"
 
 #include "toolkit/Filer.h"
+#include "toolkit/Graphics.h"
 #include "toolkit/Streams.h"
 #include "toolkit/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +301,59 @@ TEST(Streaming, AComboRowKeepsBothItsPickAndAValueTypedOverIt)
         EXPECT_EQ(combo->GetItemIndex(), 2);
         EXPECT_EQ(combo->GetValue(), value);
     }
+}
+
+// A 32-bit glyph whose pixels differ from each other, and the pixels of a bitmap row by row.
+std::unique_ptr<TBitmap> Glyph(std::uint32_t seed)
+{
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetPixelFormat(pf32bit);
+    bitmap->SetSize(4, 3);
+    for (int y = 0; y < 3; ++y) {
+        auto* row = static_cast<std::uint32_t*>(bitmap->GetScanLine(y));
+        for (int x = 0; x < 4; ++x)
+            row[x] = 0x80000000u | (seed + 0x10203u * static_cast<std::uint32_t>(x + 4 * y));
+    }
+    return bitmap;
+}
+
+std::vector<std::uint32_t> PixelsOf(const TBitmap& source)
+{
+    TBitmap bitmap;
+    bitmap.Assign(&source);
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        const auto* row = static_cast<const std::uint32_t*>(bitmap.GetScanLine(y));
+        pixels.insert(pixels.end(), row, row + bitmap.GetWidth());
+    }
+    return pixels;
+}
+
+TEST(Streaming, GlyphsOfExecuteRowsAndToolbarButtonsComeBackPixelForPixel)
+{
+    const auto executeGlyph = Glyph(0x112233);
+    const auto buttonGlyph = Glyph(0x445566);
+    const auto copy = RoundTrip([&](TPropertyItems* rows) {
+        Add<TExecuteItem>(rows, "Run")->SetGlyph(executeGlyph.get());
+        auto* toolbar = Add<TToolbarItem>(rows, "Tools");
+        toolbar->AddButton("plain", true);
+        toolbar->AddButton("pictured", true)->SetGlyph(buttonGlyph.get());
+    });
+    const auto* run = dynamic_cast<const TExecuteItem*>(copy->GetAbsoluteItem(1));
+    const auto* tools = dynamic_cast<const TToolbarItem*>(copy->GetAbsoluteItem(2));
+    ASSERT_NE(run, nullptr);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(PixelsOf(*run->GetGlyph()), PixelsOf(*executeGlyph));
+    ASSERT_EQ(tools->ButtonCount(), 2);
+    EXPECT_TRUE(tools->GetButtons()->GetButton(0)->GetGlyph()->GetEmpty());
+    EXPECT_EQ(PixelsOf(*tools->GetButtons()->GetButton(1)->GetGlyph()), PixelsOf(*buttonGlyph));
+    // A fixed-button row reads its buttons' glyphs over the ones it made: they stay its own.
+    const auto checks = RoundTrip([](TPropertyItems* rows) { Add<TCheckBoxItem>(rows, "Check"); });
+    TCheckBoxItem made(nullptr);
+    const auto* check = dynamic_cast<const TCheckBoxItem*>(checks->GetAbsoluteItem(1));
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(PixelsOf(*check->GetButtons()->GetButton(0)->GetGlyph()),
+              PixelsOf(*made.GetButtons()->GetButton(0)->GetGlyph()));
 }
 
 // A root that is no grid, with rows among its children.
