@@ -22,6 +22,7 @@ enum TValueTag : std::uint8_t {
     vaCollection = 7,
     vaStrings = 8,
     vaBinary = 9,
+    vaReference = 10,
 };
 
 constexpr char Signature[4] = {'O', 'V', 'F', '1'};
@@ -53,6 +54,19 @@ void TComponent::WriteState(TWriter& writer) { writer.WriteProperties(this); }
 
 TFiler::~TFiler() = default;
 
+TComponent* FindReference(TComponent* root, std::string_view name)
+{
+    if (name.empty())
+        return nullptr;
+    for (TComponent* at = root; at != nullptr; at = at->GetOwner()) {
+        if (SameText(at->GetName(), name))
+            return at;
+        if (TComponent* found = at->FindComponent(name))
+            return found;
+    }
+    return nullptr;
+}
+
 // ---- TWriter ----------------------------------------------------------------------------------------------
 
 TWriter::TWriter(TStream& stream) : TFiler(stream) {}
@@ -64,11 +78,31 @@ void TWriter::WriteSignature() { GetStream().WriteBuffer(Signature, sizeof Signa
 void TWriter::WriteRootComponent(TComponent* root)
 {
     WriteSignature();
-    WriteComponent(root);
+    TComponent* const saved = FRoot;
+    FRoot = root;
+    try {
+        WriteComponent(root);
+    } catch (...) {
+        FRoot = saved;
+        throw;
+    }
+    FRoot = saved;
 }
 
 void TWriter::WriteComponent(TComponent* component)
 {
+    // Written on its own, a component is the root its references are named from.
+    if (FRoot == nullptr) {
+        FRoot = component;
+        try {
+            WriteComponent(component);
+        } catch (...) {
+            FRoot = nullptr;
+            throw;
+        }
+        FRoot = nullptr;
+        return;
+    }
     WriteStr(ClassNameOf(*component));
     WriteStr(component->GetName());
     component->SetComponentStateItem(csWriting, true);
@@ -101,9 +135,17 @@ void TWriter::WriteValue(const TPersistent& instance, const TPropInfo& info)
 {
     if (info.Kind == TTypeKind::tkClass) {
         TPersistent* object = info.GetObject(instance);
-        // References to other components are not this component's to write.
-        if (object == nullptr || dynamic_cast<TComponent*>(object) != nullptr)
+        if (object == nullptr)
             return;
+        if (auto* target = dynamic_cast<TComponent*>(object)) {
+            // Another component: by name, when reading can find it again by that name.
+            if (!info.IsWritable() || FindReference(FRoot, target->GetName()) != target)
+                return;
+            WriteStr(info.Name);
+            WriteByte(vaReference);
+            WriteStr(target->GetName());
+            return;
+        }
         WriteStr(info.Name);
         if (auto* collection = dynamic_cast<TCollection*>(object)) {
             WriteByte(vaCollection);
@@ -217,6 +259,42 @@ void TWriter::WriteStr(std::string_view value)
 
 // ---- TReader ----------------------------------------------------------------------------------------------
 
+// The references read so far, each to be set at the end of the read. A component freed before then (one
+// that its ReadState took nowhere, and what it owned) takes its references along.
+class TReader::TFixups : public TComponent {
+public:
+    TFixups() : TComponent(nullptr) {}
+
+    struct TFixup {
+        TComponent* Holder;  // the component read when the reference was: the instance is it or inside it
+        TPersistent* Instance;
+        const TPropInfo* Info;
+        std::string Name;
+    };
+
+    void Add(TComponent* holder, TPersistent* instance, const TPropInfo& info, std::string name)
+    {
+        if (holder != nullptr)
+            holder->FreeNotification(this);
+        Entries.push_back(TFixup{holder, instance, &info, std::move(name)});
+    }
+    /// An object inside a component that goes before the end (a collection item cut off).
+    void Forget(const TPersistent* instance)
+    {
+        std::erase_if(Entries, [instance](const TFixup& f) { return f.Instance == instance; });
+    }
+
+    std::vector<TFixup> Entries;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove)
+            std::erase_if(Entries, [component](const TFixup& f) { return f.Holder == component; });
+    }
+};
+
 TReader::TReader(TStream& stream) : TFiler(stream) {}
 
 TReader::~TReader() = default;
@@ -229,18 +307,40 @@ void TReader::ReadRootComponent(TComponent* root)
     const std::string className = ReadStr();
     if (!SameText(className, ClassNameOf(*root)))
         ReadError("a " + className + " cannot be read into a " + ClassNameOf(*root));
-    const std::string name = ReadStr();
+    FRootName = ReadStr();
     FRoot = root;
     FParent = root;
+    FFixups = std::make_unique<TFixups>();
     BeginLoading(*root);
     try {
         root->ReadState(*this);
         ReadChildren(root);
+        ResolveFixups();
     } catch (...) {
+        FFixups.reset();
         EndLoading(*root);
         throw;
     }
+    FFixups.reset();
     EndLoading(*root);
+}
+
+void TReader::ResolveFixups()
+{
+    std::vector<TFixups::TFixup> entries;
+    entries.swap(FFixups->Entries);
+    for (const TFixups::TFixup& fixup : entries) {
+        // The root's name as written is the root read into, whatever that one is called.
+        TComponent* target =
+            !fixup.Name.empty() && SameText(fixup.Name, FRootName) ? FRoot : FindReference(FRoot, fixup.Name);
+        if (target == nullptr)
+            continue;
+        try {
+            fixup.Info->SetObject(*fixup.Instance, target);
+        } catch (const EInvalidCast&) {
+            ReadError("invalid value for property " + fixup.Info->Name);
+        }
+    }
 }
 
 void TReader::ReadChildren(TComponent* parent)
@@ -285,7 +385,18 @@ void TReader::ReadChildren(TComponent* parent)
     }
 }
 
-void TReader::ReadProperties(TComponent* component) { ReadPropertyList(component); }
+void TReader::ReadProperties(TComponent* component)
+{
+    TComponent* const saved = FReading;
+    FReading = component;
+    try {
+        ReadPropertyList(component);
+    } catch (...) {
+        FReading = saved;
+        throw;
+    }
+    FReading = saved;
+}
 
 void TReader::SkipProperties() { ReadPropertyList(nullptr); }
 
@@ -343,13 +454,22 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
                     ReadPropertyList(item);
                     --FDepth;
                 }
-                while (collection->GetCount() > static_cast<int>(count))
+                while (collection->GetCount() > static_cast<int>(count)) {
+                    if (FFixups)
+                        FFixups->Forget(collection->GetItem(collection->GetCount() - 1));
                     collection->Delete(collection->GetCount() - 1);
+                }
             } catch (...) {
                 collection->EndUpdate();
                 throw;
             }
             collection->EndUpdate();
+            return;
+        }
+        if (tag == vaReference) {
+            std::string name = ReadStr();
+            if (info.IsWritable() && FFixups)
+                FFixups->Add(FReading, &instance, info, std::move(name));
             return;
         }
         if (tag != vaObject || object == nullptr || dynamic_cast<TComponent*>(object) != nullptr)
@@ -428,7 +548,8 @@ void TReader::SkipValue(std::uint8_t tag)
     }
     case vaString:
     case vaIdent:
-    case vaSet: (void)ReadStr(); return;
+    case vaSet:
+    case vaReference: (void)ReadStr(); return;
     case vaBinary: {
         const std::uint32_t count = ReadCount();
         GetStream().Seek(count, TSeekOrigin::soCurrent);

@@ -8,10 +8,12 @@
 //   children   = { component } string("")
 //   value      = tag, then: integer int64 | string | float double | identifier string | set string (element
 //                names joined by ",") | object properties | collection uint32(count) { properties } |
-//                strings uint32(count) { string } | binary uint32(byte count) bytes
+//                strings uint32(count) { string } | binary uint32(byte count) bytes | reference string
 //   string     = uint32(byte count) bytes; numbers little-endian.
 // Objects that are values of properties (fonts, bitmaps, collection items) stream their defined properties
-// too.
+// too. A property that refers to another component is written as that component's name, found from the root
+// up through the root's owners, and set once the whole root has been read, so that it may name a component
+// read after it; a name that finds nothing leaves the property as it was.
 // Reading checks every count and length against the bytes left, so a damaged stream is an EReadError.
 
 #include "toolkit/Classes.h"
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -80,6 +83,7 @@ private:
     void WriteByte(std::uint8_t value);
     void WriteCount(std::size_t count);
 
+    TComponent* FRoot = nullptr;  // references are named as seen from it
     int FDepth = 0;
 };
 
@@ -113,9 +117,13 @@ public:
                               bool hasData) override;
 
 private:
+    class TFixups;
+
     void ReadChildren(TComponent* parent);
     /// The properties of instance, published and defined; with no instance, passed over.
     void ReadPropertyList(TPersistent* instance);
+    /// Sets the references read, now that every component they may name is there.
+    void ResolveFixups();
     void ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8_t tag);
     void SkipValue(std::uint8_t tag);
     [[nodiscard]] std::uint8_t ReadByte();
@@ -127,10 +135,17 @@ private:
     void EnterNested();
 
     TComponent* FRoot = nullptr;
+    std::string FRootName;  // as written
     TComponent* FParent = nullptr;
     TComponent* FOwner = nullptr;
+    TComponent* FReading = nullptr;  // the component whose properties are being read
     std::map<std::string, TReaderProc> FDefined;
+    std::unique_ptr<TFixups> FFixups;
     int FDepth = 0;
 };
+
+/// The component a reference names as seen from root: root, one of its owners or a component one of them
+/// owns, nearest first; none for an empty name. The writer writes a reference only when this finds it again.
+[[nodiscard]] TComponent* FindReference(TComponent* root, std::string_view name);
 
 }  // namespace ovrel::toolkit

@@ -356,6 +356,27 @@ TEST(Streaming, GlyphsOfExecuteRowsAndToolbarButtonsComeBackPixelForPixel)
               PixelsOf(*made.GetButtons()->GetButton(0)->GetGlyph()));
 }
 
+TEST(Streaming, TheGridsImagesAndAssociateComeBackAsTheComponentsOfThoseNames)
+{
+    TComponent form(nullptr);
+    auto* icons = new TImageList(&form);
+    icons->SetName("Icons");
+    auto* settings = new TComponent(&form);
+    settings->SetName("Settings");
+    auto* grid = new TPropertiesView(&form);
+    grid->SetImages(icons);
+    grid->SetAssociate(settings);
+    const auto stream = Written(*grid);
+
+    auto* copy = new TPropertiesView(&form);
+    TReader reader(*stream);
+    reader.ReadRootComponent(copy);
+    EXPECT_EQ(copy->GetImages(), icons);
+    EXPECT_EQ(copy->GetAssociate(), settings);
+    delete icons;
+    EXPECT_EQ(copy->GetImages(), nullptr) << "the reference set by the read is watched like any other";
+}
+
 // A root that is no grid, with rows among its children.
 class Holder : public TComponent {
 public:

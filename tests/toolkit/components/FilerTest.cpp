@@ -80,6 +80,8 @@ public:
     std::string GetSummary() const { return "read only"; }
     TBitmap* GetPicture() const { return FPicture.get(); }
     void SetPicture(TBitmap* value) { FPicture->Assign(value); }
+    TSample* GetBuddy() const { return FBuddy; }
+    void SetBuddy(TSample* value) { FBuddy = value; }
 
     static const TPropertyTable& ClassProperties()
     {
@@ -95,7 +97,8 @@ public:
                 .Object("Parts", &C::GetParts, &C::SetParts)
                 .Strings("Lines", &C::GetLines, &C::SetLines)
                 .String("Summary", &C::GetSummary, nullptr)
-                .Object("Picture", &C::GetPicture, &C::SetPicture);
+                .Object("Picture", &C::GetPicture, &C::SetPicture)
+                .Object("Buddy", &C::GetBuddy, &C::SetBuddy);
         return table;
     }
     const TPropertyTable& GetPropertyTable() const override { return ClassProperties(); }
@@ -126,6 +129,7 @@ private:
     std::unique_ptr<TCollection> FParts = std::make_unique<TCollection>(TCollectionItemClass::Of<TPart>());
     std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
     std::unique_ptr<TBitmap> FPicture = std::make_unique<TBitmap>();
+    TSample* FBuddy = nullptr;  // a reference, kept only while the test's components live
 };
 
 // A 32-bit bitmap whose every byte differs from its neighbours.
@@ -358,6 +362,77 @@ TEST_F(FilerTest, BitmapDataThatHoldsNoBitmapIsAReadError)
         TReader reader(stream);
         EXPECT_THROW(reader.ReadRootComponent(&copy), EReadError);
     }
+}
+
+// A component that no one keeps when the reader makes it: without an owner and placed nowhere, so the
+// reader frees it. Made by hand it may keep its owner, to be written as a child.
+class TStray : public TSample {
+public:
+    explicit TStray(TComponent* owner, bool kept = false) : TSample(kept ? owner : nullptr) {}
+};
+
+TEST_F(FilerTest, ReferencesGoByNameAndAreSetOnceEverythingIsRead)
+{
+    TComponent form(nullptr);
+    auto* other = new TSample(&form);
+    other->SetName("Other");
+    auto* root = new TSample(&form);
+    root->SetName("Root");
+    auto* a = new TSample(root);
+    a->SetName("A");
+    auto* b = new TSample(root);
+    b->SetName("B");
+    auto* unnamed = new TSample(root);
+    a->SetBuddy(b);  // read before B is
+    b->SetBuddy(root);
+    root->SetBuddy(other);  // beside the root, on its owner
+    unnamed->SetBuddy(unnamed);  // no name to write it by
+    const auto stream = Written(*root);
+
+    auto* copy = new TSample(&form);  // another name: the root as written is the one read into
+    copy->SetName("Copy");
+    TReader reader(*stream);
+    reader.ReadRootComponent(copy);
+    ASSERT_EQ(copy->GetComponentCount(), 3);
+    auto* readA = static_cast<TSample*>(copy->GetComponent(0));
+    auto* readB = static_cast<TSample*>(copy->GetComponent(1));
+    auto* readUnnamed = static_cast<TSample*>(copy->GetComponent(2));
+    EXPECT_EQ(readA->GetBuddy(), readB);
+    EXPECT_EQ(readB->GetBuddy(), copy);
+    EXPECT_EQ(copy->GetBuddy(), other);
+    EXPECT_EQ(readUnnamed->GetBuddy(), nullptr);
+
+    // A name that finds nothing leaves the property as it was; one that finds another class is damage.
+    TSample alone(nullptr);
+    alone.SetBuddy(&alone);
+    stream->SetPosition(0);
+    TReader aloneReader(*stream);
+    aloneReader.ReadRootComponent(&alone);
+    EXPECT_EQ(alone.GetBuddy(), &alone) << "no Other here";
+    TComponent strange(nullptr);
+    (new TComponent(&strange))->SetName("Other");
+    auto* misled = new TSample(&strange);
+    stream->SetPosition(0);
+    TReader misledReader(*stream);
+    EXPECT_THROW(misledReader.ReadRootComponent(misled), EReadError);
+}
+
+TEST_F(FilerTest, AComponentFreedDuringTheReadTakesItsReferencesAlong)
+{
+    RegisterClass(TComponentClass::Of<TStray>());
+    TSample source(nullptr);
+    source.SetName("Root");
+    (new TStray(&source, true))->SetBuddy(&source);
+    const auto stream = Written(source);
+    ASSERT_NE(std::string(static_cast<const char*>(stream->GetMemory()), static_cast<std::size_t>(stream->GetSize()))
+                  .find("Buddy"),
+              std::string::npos);
+    TSample root(nullptr);
+    TReader reader(*stream);
+    reader.ReadRootComponent(&root);  // the stray read is freed before its reference could be set
+    EXPECT_EQ(root.GetComponentCount(), 0);
+    EXPECT_EQ(stream->GetPosition(), stream->GetSize());
+    UnRegisterClass(TComponentClass::Of<TStray>());
 }
 
 }  // namespace
