@@ -411,6 +411,18 @@ void TCustomPropertiesView::GetChildren(const TGetChildProc& proc, TComponent* r
     });
 }
 
+void TCustomPropertiesView::ReadState(TReader& reader)
+{
+    // A stream numbers its rows from 0; those read go after the rows already here.
+    FStreamedBase = GetAbsoluteCount();
+    TScrollView::ReadState(reader);
+}
+
+TCustomPropertyItem* TCustomPropertiesView::GetStreamedItem(int index) const
+{
+    return index >= 0 ? GetAbsoluteItem(FStreamedBase + index) : nullptr;
+}
+
 void TCustomPropertiesView::Loaded()
 {
     TScrollView::Loaded();

@@ -161,6 +161,11 @@ public:
     /// Streaming: the grid owns what is read into it, and its children are every item in pre-order.
     toolkit::TComponent* GetChildOwner() override { return this; }
     void GetChildren(const TGetChildProc& proc, toolkit::TComponent* root) override;
+    /// Notes the rows already here before the stream's rows are read after them.
+    void ReadState(toolkit::TReader& reader) override;
+    /// The row at a pre-order position of the stream being read (a "ParentIndex"); none outside the rows
+    /// read so far.
+    [[nodiscard]] TCustomPropertyItem* GetStreamedItem(int index) const;
 
     TChangeEvent OnChange;
     TItemRectEvent OnAfterDrawItem;
@@ -286,6 +291,7 @@ private:
     mutable ShownRows FShown;
     bool FWholeInvalid = false;  // the whole client waits for a paint: a row repaint adds nothing
     const TCustomPropertyItem* FStoring = nullptr;  // the item an editor's text is being written into
+    int FStreamedBase = 0;  // rows there were when the stream being read began
 };
 
 /// The grid with its published properties.

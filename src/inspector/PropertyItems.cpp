@@ -684,7 +684,7 @@ void TCustomPropertyItem::ReadState(TReader& reader)
     TPropertyItems* list = nullptr;
     if (FParentIndex == -1) {
         list = grid->GetCategories();
-    } else if (TCustomPropertyItem* parent = grid->GetAbsoluteItem(FParentIndex)) {
+    } else if (TCustomPropertyItem* parent = grid->GetStreamedItem(FParentIndex)) {
         list = parent->GetItems();
     }
     // Pre-order puts every parent before its children: an index past what is there is a damaged stream.

@@ -377,6 +377,32 @@ TEST(Streaming, TheGridsImagesAndAssociateComeBackAsTheComponentsOfThoseNames)
     EXPECT_EQ(copy->GetImages(), nullptr) << "the reference set by the read is watched like any other";
 }
 
+TEST(Streaming, RowsReadIntoAGridThatHasRowsGoAfterThemUnderTheirOwnParents)
+{
+    TPropertiesView grid(nullptr);
+    BuildFixture(grid);
+    const auto stream = Written(grid);
+
+    TPropertiesView target(nullptr);
+    auto* x = Add<TTextualItem>(target.GetCategories(), "X");
+    Add<TTextualItem>(Add<TTextualItem>(x->GetItems(), "X1")->GetItems(), "X1a");
+    const std::vector<std::string> before = Describe(target);
+    TReader reader(*stream);
+    reader.ReadRootComponent(&target);
+    ASSERT_EQ(target.GetAbsoluteCount(), 3 + grid.GetAbsoluteCount());
+    const std::vector<std::string> after = Describe(target);
+    EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 3), before);
+    // The rows read stand as they were written, each parent index moved on by the rows there before.
+    for (int i = 0; i < grid.GetAbsoluteCount(); ++i) {
+        const TCustomPropertyItem* read = target.GetAbsoluteItem(3 + i);
+        const TCustomPropertyItem* source = grid.GetAbsoluteItem(i);
+        EXPECT_EQ(read->GetCaption(), source->GetCaption());
+        EXPECT_EQ(read->GetLevel(), source->GetLevel()) << source->GetCaption();
+        EXPECT_EQ(read->GetParentIndex(), source->GetParentIndex() == -1 ? -1 : source->GetParentIndex() + 3)
+            << source->GetCaption();
+    }
+}
+
 // A root that is no grid, with rows among its children.
 class Holder : public TComponent {
 public:
