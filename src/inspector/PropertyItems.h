@@ -300,6 +300,10 @@ public:
     [[nodiscard]] int GetCount() const { return static_cast<int>(FItems.size()); }
     /// EListError outside 0..Count-1.
     [[nodiscard]] TCustomPropertyItem* GetItem(int index) const;
+    /// Puts item in slot index, taking it from the list it was in, and frees the item that held the slot
+    /// (with its children); reports the change. EListError outside 0..Count-1, for no item, and for an item
+    /// that this list lies under (it would hold itself).
+    void SetItem(int index, TCustomPropertyItem* item);
     [[nodiscard]] int IndexOf(const TCustomPropertyItem* item) const;
     /// Frees every item in order, each after its children, then reports the change.
     void Clear();
