@@ -56,6 +56,24 @@ public:
         return typed;
     }
 
+    /// A read-only editor takes no paste, by either key.
+    void PasteIntoReadOnly()
+    {
+        this->Show();
+        this->Editor->SetText("12");
+        this->Editor->SetReadOnly(true);
+        Board.Content = "345";
+        this->Changes.Texts.clear();
+        this->Editor->SetSelStart(1);
+        this->Press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        this->Press(Qt::Key_Insert, QString(), Qt::ShiftModifier);
+        EXPECT_EQ(this->Editor->GetText(), "12");
+        EXPECT_TRUE(this->Changes.Texts.empty());
+        this->Editor->SetReadOnly(false);
+        this->Press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_EQ(this->Editor->GetText(), "13452") << "and takes it again once it may be edited";
+    }
+
     TTextualEditor* Other = new TTextualEditor(this->Form.get());
     ui::FakeClipboard Board;
     ui::ScopedService<ui::IClipboard> BoardInPlace{ui::SetClipboard, Board};
@@ -164,6 +182,8 @@ TEST_F(NumericEditorTest, PastingByKeyInsertsOnlyTheClipboardsNumberCharacters)
     EXPECT_EQ(Editor->GetText(), "19");
 }
 
+TEST_F(NumericEditorTest, RefusesAPasteWhileReadOnly) { PasteIntoReadOnly(); }
+
 TEST_F(NumericEditorTest, AssignCopiesTheRangeAndTheValueOfAnotherNumericEditor)
 {
     TNumericEditor source(nullptr);
@@ -181,6 +201,8 @@ TEST_F(NumericEditorTest, AssignCopiesTheRangeAndTheValueOfAnotherNumericEditor)
 }
 
 using SpinEditorTest = NumberOnForm<TSpinEditor>;
+
+TEST_F(SpinEditorTest, RefusesAPasteWhileReadOnly) { PasteIntoReadOnly(); }
 
 TEST_F(SpinEditorTest, HoldingAButtonStepsAtOnceThenAfter400MsEvery20MsUntilReleased)
 {
