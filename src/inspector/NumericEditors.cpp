@@ -307,7 +307,7 @@ void TSpinEditor::SpinClick(TSpinDirections direction)
 
 double TSpinEditor::GetAsFloat() const { return GetValue(); }
 
-int TSpinEditor::GetAsInteger() const { return static_cast<int>(std::nearbyint(GetValue())); }
+int TSpinEditor::GetAsInteger() const { return RoundToInt(GetValue()); }
 
 void TSpinEditor::SetAsFloat(double value) { SetValue(value); }
 

@@ -2,13 +2,13 @@
 
 #include "inspector/CellEditors.h"
 #include "inspector/NumericEditors.h"
+#include "inspector/NumericText.h"
 #include "inspector/PropertyItemDisplay.h"
 #include "inspector/Resources.h"
 
 #include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
 
-#include <climits>
 #include <cmath>
 
 using namespace ovrel::toolkit;
@@ -81,17 +81,6 @@ const std::vector<std::string>& Booleans()
 {
     static const std::vector<std::string> names{"False", "True"};
     return names;
-}
-
-// A number kept as a double, as an int: rounded, halves to even, and held inside the int range.
-int RoundToInt(double value)
-{
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= static_cast<double>(INT_MIN)))  // NaN too
-        return rounded > 0 ? INT_MAX : INT_MIN;
-    if (rounded > static_cast<double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(rounded);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 using namespace ovrel::inspector;
@@ -284,6 +285,24 @@ TEST_F(SpinEditorTest, StepsStayInTheRangeAndTheWheelAndArrowsStepOnceOutsideThe
     Press(Qt::Key_Up);
     Press(Qt::Key_Down);
     EXPECT_EQ(Editor->GetText(), "3");
+}
+
+TEST_F(SpinEditorTest, AValueTypedPastTheIntRangeReadsAsTheNearestInt)
+{
+    Show();
+    Editor->SetMin(-1e15);
+    struct Case {
+        const char* Typed;
+        int Integer;
+    };
+    for (const Case c : {Case{"99999999999", INT_MAX}, Case{"-99999999999", INT_MIN}, Case{"2147483647", INT_MAX},
+                         Case{"-2147483648", INT_MIN}, Case{"2147483648", INT_MAX}, Case{"-7", -7}}) {
+        SCOPED_TRACE(c.Typed);
+        Editor->SetText("");
+        Type(QString::fromLatin1(c.Typed));
+        ASSERT_EQ(Editor->GetText(), c.Typed);
+        EXPECT_EQ(Editor->GetAsInteger(), c.Integer);
+    }
 }
 
 TEST_F(SpinEditorTest, TheButtonsFollowTheEditorsWidthAndLeavingStopsThem)
