@@ -229,8 +229,8 @@ public:
 
     // -- Streaming -------------------------------------------------------------------------------------------
     /// Read only into a grid: the properties, then the item joins the grid's Categories or the children of
-    /// the item at its ParentIndex. EReadError for an index that names no item; read into anything else,
-    /// the properties are passed over.
+    /// the item at its ParentIndex among the rows of the stream (after any the grid held before). EReadError
+    /// for an index that names no row read so far; read into anything else, the properties are passed over.
     void ReadState(toolkit::TReader& reader) override;
     [[nodiscard]] bool HasParent() const override { return true; }
     /// The parent item, or the grid for a top-level item; none while the item is in no list.
