@@ -78,29 +78,16 @@ void TWriter::WriteSignature() { GetStream().WriteBuffer(Signature, sizeof Signa
 void TWriter::WriteRootComponent(TComponent* root)
 {
     WriteSignature();
-    TComponent* const saved = FRoot;
-    FRoot = root;
-    try {
-        WriteComponent(root);
-    } catch (...) {
-        FRoot = saved;
-        throw;
-    }
-    FRoot = saved;
+    const TRestore<TComponent*> rooted(FRoot, root);
+    WriteComponent(root);
 }
 
 void TWriter::WriteComponent(TComponent* component)
 {
     // Written on its own, a component is the root its references are named from.
     if (FRoot == nullptr) {
-        FRoot = component;
-        try {
-            WriteComponent(component);
-        } catch (...) {
-            FRoot = nullptr;
-            throw;
-        }
-        FRoot = nullptr;
+        const TRestore<TComponent*> rooted(FRoot, component);
+        WriteComponent(component);
         return;
     }
     WriteStr(ClassNameOf(*component));
@@ -387,15 +374,8 @@ void TReader::ReadChildren(TComponent* parent)
 
 void TReader::ReadProperties(TComponent* component)
 {
-    TComponent* const saved = FReading;
-    FReading = component;
-    try {
-        ReadPropertyList(component);
-    } catch (...) {
-        FReading = saved;
-        throw;
-    }
-    FReading = saved;
+    const TRestore<TComponent*> reading(FReading, component);
+    ReadPropertyList(component);
 }
 
 void TReader::SkipProperties() { ReadPropertyList(nullptr); }
@@ -406,16 +386,9 @@ void TReader::ReadPropertyList(TPersistent* instance)
     // their own.
     std::map<std::string, TReaderProc> defined;
     if (instance != nullptr) {
-        std::map<std::string, TReaderProc> outer;
-        outer.swap(FDefined);
-        try {
-            instance->DefineProperties(*this);
-        } catch (...) {
-            FDefined.swap(outer);
-            throw;
-        }
+        const TRestore<std::map<std::string, TReaderProc>> outer(FDefined, {});
+        instance->DefineProperties(*this);
         defined.swap(FDefined);
-        FDefined.swap(outer);
     }
     for (std::string name = ReadStr(); !name.empty(); name = ReadStr()) {
         if (instance == nullptr) {
