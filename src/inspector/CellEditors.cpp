@@ -379,11 +379,18 @@ std::string TTextualEditor::GetSelText() const
     Selection(start, end);
     if (end <= start)
         return std::string();
-    // Positions count UTF-16 units, as the window does.
+    // Positions count UTF-16 units of the line the window shows, where a CR LF pair is one blank; in the
+    // text the pair takes two.
     const std::u16string text = Utf8ToUtf16(GetText());
-    if (static_cast<std::size_t>(start) >= text.size())
-        return std::string();
-    return Utf16ToUtf8(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+    const auto at = [&text](int shown) {
+        std::size_t i = 0;
+        for (; i < text.size() && shown > 0; ++i, --shown)
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        return i;
+    };
+    const std::size_t from = at(start);
+    return Utf16ToUtf8(text.substr(from, at(end) - from));
 }
 
 int TTextualEditor::GetTextHeight() const

@@ -114,13 +114,16 @@ void TNumericEditor::KeyPress(char32_t& key)
 
 void TNumericEditor::WMPaste(TMessage& message)
 {
+    message.Result = 0;
+    // The paste is written by program, past the window's own read-only check.
+    if (GetReadOnly())
+        return;
     const int start = GetSelStart();
     const std::string clipboard = Clipboard()->HasFormat(CF_TEXT) ? Clipboard()->GetAsText() : std::string();
     const std::string text = PasteNumber(GetText(), start, GetSelLength(), clipboard, Rules());
     // A paste is the user's edit, as typing is.
     SetText(text);
     SetSelStart(start);
-    message.Result = 0;
 }
 
 void TNumericEditor::Reformat()
@@ -304,7 +307,7 @@ void TSpinEditor::SpinClick(TSpinDirections direction)
 
 double TSpinEditor::GetAsFloat() const { return GetValue(); }
 
-int TSpinEditor::GetAsInteger() const { return static_cast<int>(std::nearbyint(GetValue())); }
+int TSpinEditor::GetAsInteger() const { return RoundToInt(GetValue()); }
 
 void TSpinEditor::SetAsFloat(double value) { SetValue(value); }
 

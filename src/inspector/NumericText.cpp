@@ -3,6 +3,8 @@
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 using namespace ovrel::toolkit;
 
@@ -149,6 +151,16 @@ std::string PasteNumber(std::string_view text, int selStart, int selLength, std:
         return Utf16ToUtf8(wide);
     wide.insert(start, Utf8ToUtf16(fragment));
     return Utf16ToUtf8(wide);
+}
+
+int RoundToInt(double value)
+{
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= static_cast<double>(INT_MIN)))  // NaN too
+        return rounded > 0 ? INT_MAX : INT_MIN;
+    if (rounded > static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(rounded);
 }
 
 }  // namespace ovrel::inspector

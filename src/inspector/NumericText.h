@@ -45,4 +45,8 @@ struct TNumberRules {
 [[nodiscard]] std::string PasteNumber(std::string_view text, int selStart, int selLength, std::string_view clipboard,
                                       const TNumberRules& rules);
 
+/// A number kept as a double, as an int: rounded, halves to even, and held inside the int range (NaN gives
+/// INT_MIN).
+[[nodiscard]] int RoundToInt(double value);
+
 }  // namespace ovrel::inspector

@@ -84,8 +84,8 @@ bool PaletteCellAt(int x, int y, int& column, int& row)
     if (x < 0)
         return false;  // left of the palette, where truncation would give column 0
     column = x / 10;
-    const int dy = y - 28;
-    row = dy >= 0 ? dy / 10 : -((9 - dy) / 10);  // rounding down: the rows above the swatches are negative
+    // Truncating toward zero: the nine pixel rows just above the swatches count as the first row.
+    row = (y - 28) / 10;
     return column >= 0 && column < PaletteColumns && row >= 0 && row < PaletteRows;
 }
 

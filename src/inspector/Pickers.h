@@ -38,8 +38,9 @@ inline constexpr int PaletteRows = 12;
 [[nodiscard]] toolkit::TColor PaletteColor(int column, int row);
 /// The swatch rectangle (10C, 28 + 10R, 10C + 11, 39 + 10R): 11-pixel cells sharing their borders.
 [[nodiscard]] toolkit::TRect PaletteCellRect(int column, int row);
-/// The swatch under a client point: column x div 10 and row (y − 28) divided by 10 rounding down, so the
-/// strip above the swatches, where the colour text is, picks nothing. False outside 0..20 × 0..11.
+/// The swatch under a client point: column x div 10 and row (y − 28) div 10, truncating toward zero, so the
+/// nine pixel rows just above the swatches pick the first row. False outside 0..20 × 0..11 and left of the
+/// palette.
 [[nodiscard]] bool PaletteCellAt(int x, int y, int& column, int& row);
 
 // ---- Opening values: what a picker's text shows, never raising ---------------------------------------------

@@ -255,7 +255,8 @@ public:
 
     /// The colour text of value in the pop-up's format.
     [[nodiscard]] std::string ColorText(toolkit::TColor value) const;
-    /// The swatch under the point, or the empty text outside every swatch.
+    /// The swatch under the point (the strip just above the first row counting as that row), or the empty
+    /// text outside every swatch.
     void SelectAt(int x, int y) override;
 
 protected:

@@ -145,21 +145,24 @@ TCustomPropertyItem* TCustomPropertiesView::NextVisibleItem(const TCustomPropert
 {
     if (item == nullptr)
         return nullptr;
-    if (item->GetExpanded()) {
-        const TPropertyItems* children = item->GetItems();
-        for (int i = 0; i < children->GetCount(); ++i)
-            if (TCustomPropertyItem* child = children->GetItem(i); child != nullptr && child->GetVisible())
-                return child;
+    const ShownRows& shown = GetShownRows();
+    if (const auto it = shown.Index.find(item); it != shown.Index.end()) {
+        const auto below = static_cast<std::size_t>(it->second) + 1;
+        return below < shown.Rows.size() ? shown.Rows[below] : nullptr;
     }
-    for (const TCustomPropertyItem* at = item; at != nullptr; at = at->GetParentItem()) {
-        const TPropertyItems* list = at->GetOwningList();
-        if (list == nullptr)
-            return nullptr;
-        for (int i = list->IndexOf(at) + 1; i < list->GetCount(); ++i)
-            if (TCustomPropertyItem* next = list->GetItem(i); next != nullptr && next->GetVisible())
-                return next;
-    }
-    return nullptr;
+    // A row folded or hidden away, by itself or above it: its siblings and children are gone with it, so
+    // the row below is the first one shown after it in tree order.
+    TCustomPropertyItem* next = nullptr;
+    bool passed = false;
+    WalkItems(FCategories.get(), [&](TCustomPropertyItem* at) {
+        if (passed && shown.Index.contains(at)) {
+            next = at;
+            return false;
+        }
+        passed = passed || at == item;
+        return true;
+    });
+    return next;
 }
 
 TCustomPropertyItem* TCustomPropertiesView::RowAbove(const TCustomPropertyItem* item) const
@@ -406,6 +409,18 @@ void TCustomPropertiesView::GetChildren(const TGetChildProc& proc, TComponent* r
         proc(item);
         return true;
     });
+}
+
+void TCustomPropertiesView::ReadState(TReader& reader)
+{
+    // A stream numbers its rows from 0; those read go after the rows already here.
+    FStreamedBase = GetAbsoluteCount();
+    TScrollView::ReadState(reader);
+}
+
+TCustomPropertyItem* TCustomPropertiesView::GetStreamedItem(int index) const
+{
+    return index >= 0 ? GetAbsoluteItem(FStreamedBase + index) : nullptr;
 }
 
 void TCustomPropertiesView::Loaded()
@@ -740,7 +755,7 @@ void TCustomPropertiesView::CommitEdit(bool close)
         item->SetSuffixValue(item->GetSuffixEditor()->GetText());
     TCustomPropertyItem* item = FEditingItem;
     TCellEditor* editor = item != nullptr ? item->GetEditor() : nullptr;
-    if (editor == nullptr)
+    if (editor == nullptr || !Editable(item))
         return;
     const std::string text = editor->GetAsString();
     if (item->GetAsString() != text && !StoreEdit(item, text, true)) {
@@ -818,6 +833,18 @@ void TCustomPropertiesView::RefitEditor()
     }
 }
 
+void TCustomPropertiesView::FollowRows()
+{
+    // A fold or a hide anywhere above takes the row away as well as one of the row itself.
+    const auto gone = [this](const TCustomPropertyItem* item) {
+        int row = -1;
+        return item != nullptr && (!FindShownRow(item, row) || row < 0);
+    };
+    if (gone(FEditingItem) || gone(FSuffixEditingItem))
+        HideEditors();
+    RefitEditor();
+}
+
 // ---- Changes of the items ---------------------------------------------------------------------------------
 
 void TCustomPropertiesView::RowsChanged(TObject*) { Invalidate(); }
@@ -830,8 +857,13 @@ void TCustomPropertiesView::ItemChangeHandler(TObject*, TCustomPropertyItem* ite
         // Its row goes, and the rows below it move up.
         Invalidate();
         break;
-    case icValueCell:
     case icValueLook:
+        RepaintItemPart(item, ipValueCell);
+        // A row made read-only keeps no editor: what is typed there would still be committed.
+        if (item == FEditingItem && !Editable(item))
+            HideEditors();
+        break;
+    case icValueCell:
     case icCheckLook:
     case icToolbarText:
     case icValueCellOther: RepaintItemPart(item, ipValueCell); break;
@@ -864,16 +896,10 @@ void TCustomPropertiesView::ItemChangeHandler(TObject*, TCustomPropertyItem* ite
     case icExpanded:
         DoExpand(item);
         Invalidate();
-        // The rows below moved: the editors follow their row, or close when it is folded away.
-        if ((FEditingItem != nullptr && FEditingItem->GetRowTop() == -1) ||
-            (FSuffixEditingItem != nullptr && FSuffixEditingItem->GetRowTop() == -1))
-            HideEditors();
-        RefitEditor();
+        FollowRows();
         break;
     case icVisible:
-        if (item == FEditingItem)
-            HideEditors();
-        RefitEditor();
+        FollowRows();
         Invalidate();
         break;
     case icSuffixValue: DoSuffixEdit(item, item->GetSuffixValue()); break;

@@ -107,7 +107,8 @@ public:
     /// The row under a client point, grid line included; none below the last row.
     [[nodiscard]] TCustomPropertyItem* ItemAtPoint(toolkit::TPoint point) const;
     /// The row shown below item: its first visible child when it is expanded, else the next visible item
-    /// after it at its level or, at the end of a level, after its parent; none at the very end.
+    /// after it at its level or, at the end of a level, after its parent; none at the very end. For a row
+    /// not shown (folded or hidden away), the first row shown after it in tree order.
     [[nodiscard]] TCustomPropertyItem* NextVisibleItem(const TCustomPropertyItem* item) const;
 
     [[nodiscard]] TCustomPropertyItem* GetSelectedItem() const { return FSelectedItem; }
@@ -160,6 +161,11 @@ public:
     /// Streaming: the grid owns what is read into it, and its children are every item in pre-order.
     toolkit::TComponent* GetChildOwner() override { return this; }
     void GetChildren(const TGetChildProc& proc, toolkit::TComponent* root) override;
+    /// Notes the rows already here before the stream's rows are read after them.
+    void ReadState(toolkit::TReader& reader) override;
+    /// The row at a pre-order position of the stream being read (a "ParentIndex"); none outside the rows
+    /// read so far.
+    [[nodiscard]] TCustomPropertyItem* GetStreamedItem(int index) const;
 
     TChangeEvent OnChange;
     TItemRectEvent OnAfterDrawItem;
@@ -252,6 +258,8 @@ private:
     void TakeFocusFrom(const TCellEditor* editor);
     /// Places a cell editor in a cell of its row, the row's height.
     void PlaceEditor(toolkit::TWinControl* editor, const toolkit::TRect& cell);
+    /// After rows folded or were hidden: the editors follow their row, or close when it is no longer shown.
+    void FollowRows();
 
     toolkit::TComponent* FAssociate = nullptr;
     toolkit::TBorderStyle FBorderStyle = toolkit::TBorderStyle::bsSingle;
@@ -283,6 +291,7 @@ private:
     mutable ShownRows FShown;
     bool FWholeInvalid = false;  // the whole client waits for a paint: a row repaint adds nothing
     const TCustomPropertyItem* FStoring = nullptr;  // the item an editor's text is being written into
+    int FStreamedBase = 0;  // rows there were when the stream being read began
 };
 
 /// The grid with its published properties.

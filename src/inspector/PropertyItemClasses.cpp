@@ -2,13 +2,13 @@
 
 #include "inspector/CellEditors.h"
 #include "inspector/NumericEditors.h"
+#include "inspector/NumericText.h"
 #include "inspector/PropertyItemDisplay.h"
 #include "inspector/Resources.h"
 
 #include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
 
-#include <climits>
 #include <cmath>
 
 using namespace ovrel::toolkit;
@@ -81,17 +81,6 @@ const std::vector<std::string>& Booleans()
 {
     static const std::vector<std::string> names{"False", "True"};
     return names;
-}
-
-// A number kept as a double, as an int: rounded, halves to even, and held inside the int range.
-int RoundToInt(double value)
-{
-    const double rounded = std::nearbyint(value);
-    if (!(rounded >= static_cast<double>(INT_MIN)))  // NaN too
-        return rounded > 0 ? INT_MAX : INT_MIN;
-    if (rounded > static_cast<double>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(rounded);
 }
 
 }  // namespace
@@ -177,7 +166,9 @@ void TComboBoxItem::SetItemIndex(int value)
     if (value < 0 || value >= FLines->GetCount())
         return;
     FItemIndex = value;
-    SetValue(FLines->Get(value));
+    // A stream carries the value itself, which may be text typed over the pick.
+    if (!GetComponentState().Contains(csReading))
+        SetValue(FLines->Get(value));
 }
 
 const TPropertyTable& TComboBoxItem::ClassProperties()
@@ -776,10 +767,11 @@ void TTrackBarItem::SetTextAfter(const std::string& value)
 const TPropertyTable& TTrackBarItem::ClassProperties()
 {
     using C = TTrackBarItem;
-    // Min and Max before Position, so that a position read back finds its bounds in place.
+    // Max before Min, so that a Min read back is below its Max (the writer refuses any other), and both
+    // before Position, so that a position read back finds its bounds in place.
     static const TPropertyTable table = TPropertyTable(&TCustomPropertyItem::ClassProperties())
-                                            .Integer("Min", &C::GetMin, &C::SetMin)
                                             .Integer("Max", &C::GetMax, &C::SetMax)
+                                            .Integer("Min", &C::GetMin, &C::SetMin)
                                             .Integer("Position", &C::GetPosition, &C::SetPosition)
                                             .Integer("Margin", &C::GetMargin, &C::SetMargin)
                                             .Enumeration("ShowText", &C::GetShowText, &C::SetShowText, Booleans())

@@ -106,7 +106,8 @@ public:
     [[nodiscard]] toolkit::TStringList* GetLines() const { return FLines.get(); }
     void SetLines(const toolkit::TStrings& value);
     [[nodiscard]] int GetItemIndex() const { return FItemIndex; }
-    /// Only an index of Lines: stores it and makes that line the value.
+    /// Only an index of Lines: stores it and makes that line the value (not while read from a stream, which
+    /// carries the value).
     void SetItemIndex(int value);
     [[nodiscard]] TComboBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TComboBoxStyle value) { FStyle = value; }
@@ -341,7 +342,8 @@ public:
     [[nodiscard]] const toolkit::TPropertyTable& GetPropertyTable() const override;
 
 protected:
-    /// The buttons a class always has; none in the base. Called at the end of the constructor.
+    /// The buttons a class always has; none in the base. Not called by this constructor, where no override
+    /// would run yet: a class that overrides it calls it at the end of its own constructor.
     virtual void CreateButtons();
     /// Adds an auto-check button with the bitmap resource of that name.
     void AddGlyphButton(const std::string& text, std::string_view resourceName);

@@ -85,22 +85,23 @@ void TMemoItemDisplay::DrawText()
     TRect r;
     GetTextRect(r);
     const TStrings* lines = memo->GetLines();
-    TBitmap* symbol = GetWorkBitmap();
+    // A bitmap of its own: the shared work bitmap holds whatever the row drew last (its expand glyph).
+    TBitmap symbol;
     int left = r.left;
     for (int i = 0; i < lines->GetCount() && left <= r.right; ++i) {
         const std::string line = lines->Get(i);
         DrawEllipsisText(Canvas, TRect{left, r.top, r.right, r.bottom}, line);
         left += Canvas->TextWidth(line);
         if (memo->GetMultiLineSymbol() && i + 1 < lines->GetCount()) {
-            if (symbol->GetEmpty()) {
-                LoadResourceBitmap(symbol, "NEWROW");
-                symbol->SetTransparent(true);
-                symbol->SetTransparentColor(clLime);
+            if (symbol.GetEmpty()) {
+                LoadResourceBitmap(&symbol, "NEWROW");
+                symbol.SetTransparent(true);
+                symbol.SetTransparentColor(clLime);
             }
-            if (left + symbol->GetWidth() > r.right)
+            if (left + symbol.GetWidth() > r.right)
                 break;  // the symbol too stops at the edge
-            Canvas->Draw(left, r.top + (Height(r) - symbol->GetHeight()) / 2, symbol);
-            left += symbol->GetWidth();
+            Canvas->Draw(left, r.top + (Height(r) - symbol.GetHeight()) / 2, &symbol);
+            left += symbol.GetWidth();
         }
         left += 4;
     }

@@ -684,7 +684,7 @@ void TCustomPropertyItem::ReadState(TReader& reader)
     TPropertyItems* list = nullptr;
     if (FParentIndex == -1) {
         list = grid->GetCategories();
-    } else if (TCustomPropertyItem* parent = grid->GetAbsoluteItem(FParentIndex)) {
+    } else if (TCustomPropertyItem* parent = grid->GetStreamedItem(FParentIndex)) {
         list = parent->GetItems();
     }
     // Pre-order puts every parent before its children: an index past what is there is a damaged stream.
@@ -774,6 +774,28 @@ TCustomPropertyItem* TPropertyItems::GetItem(int index) const
     if (index < 0 || index >= GetCount())
         throw EListError(Format("List index out of bounds (%d)", {index}));
     return FItems[static_cast<std::size_t>(index)];
+}
+
+void TPropertyItems::SetItem(int index, TCustomPropertyItem* item)
+{
+    TCustomPropertyItem* old = GetItem(index);
+    if (item == old)
+        return;
+    if (item == nullptr)
+        throw EListError("An item slot cannot be emptied");
+    for (const TCustomPropertyItem* up = GetOwnerItem(); up != nullptr; up = up->GetParentItem())
+        if (up == item)
+            throw EListError("An item cannot be put under itself");
+    if (FClearing > 0)
+        throw EListError("The items are being freed");
+    if (item->FOwningList != nullptr)
+        item->FOwningList->Remove(item);
+    // Beside the old item first: it reports its going while it is still in the list, so the grid forgets it.
+    Append(item);
+    FItems.pop_back();
+    FItems.insert(std::find(FItems.begin(), FItems.end(), old) + 1, item);
+    delete old;
+    Changed();
 }
 
 int TPropertyItems::IndexOf(const TCustomPropertyItem* item) const

@@ -229,8 +229,8 @@ public:
 
     // -- Streaming -------------------------------------------------------------------------------------------
     /// Read only into a grid: the properties, then the item joins the grid's Categories or the children of
-    /// the item at its ParentIndex. EReadError for an index that names no item; read into anything else,
-    /// the properties are passed over.
+    /// the item at its ParentIndex among the rows of the stream (after any the grid held before). EReadError
+    /// for an index that names no row read so far; read into anything else, the properties are passed over.
     void ReadState(toolkit::TReader& reader) override;
     [[nodiscard]] bool HasParent() const override { return true; }
     /// The parent item, or the grid for a top-level item; none while the item is in no list.
@@ -300,6 +300,10 @@ public:
     [[nodiscard]] int GetCount() const { return static_cast<int>(FItems.size()); }
     /// EListError outside 0..Count-1.
     [[nodiscard]] TCustomPropertyItem* GetItem(int index) const;
+    /// Puts item in slot index, taking it from the list it was in, and frees the item that held the slot
+    /// (with its children); reports the change. EListError outside 0..Count-1, for no item, and for an item
+    /// that this list lies under (it would hold itself).
+    void SetItem(int index, TCustomPropertyItem* item);
     [[nodiscard]] int IndexOf(const TCustomPropertyItem* item) const;
     /// Frees every item in order, each after its children, then reports the change.
     void Clear();

@@ -305,6 +305,13 @@ public:
 protected:
     virtual void AssignTo(TPersistent* dest) const;
     [[noreturn]] void AssignError(const TPersistent* source) const;
+    /// Data the object streams beside its published properties (DefineProperty or DefineBinaryProperty on
+    /// filer), also when it is the value of another object's property; none in the base.
+    virtual void DefineProperties(TFiler& filer);
+
+private:
+    friend class TReader;
+    friend class TWriter;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -436,8 +443,7 @@ public:
     [[nodiscard]] const TPropertyTable& GetPropertyTable() const override;
 
 protected:
-    /// Properties the component streams beside its published ones (DefineProperty on filer); none in the base.
-    virtual void DefineProperties(TFiler& filer);
+    void DefineProperties(TFiler& filer) override;
     /// Called once the component and its tree have been built; the base clears csLoading.
     virtual void Loaded();
     /// The first step of freeing, while the object is whole; the base calls Destroying.

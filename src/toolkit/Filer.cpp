@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace ovrel::toolkit {
@@ -20,6 +21,8 @@ enum TValueTag : std::uint8_t {
     vaObject = 6,
     vaCollection = 7,
     vaStrings = 8,
+    vaBinary = 9,
+    vaReference = 10,
 };
 
 constexpr char Signature[4] = {'O', 'V', 'F', '1'};
@@ -39,7 +42,9 @@ std::vector<const TPropertyTable*> TablesBaseFirst(const TPersistent& instance)
 
 }  // namespace
 
-// ---- TComponent's streaming hooks -------------------------------------------------------------------------
+// ---- The streaming hooks ----------------------------------------------------------------------------------
+
+void TPersistent::DefineProperties(TFiler&) {}
 
 void TComponent::DefineProperties(TFiler&) {}
 
@@ -48,6 +53,19 @@ void TComponent::ReadState(TReader& reader) { reader.ReadProperties(this); }
 void TComponent::WriteState(TWriter& writer) { writer.WriteProperties(this); }
 
 TFiler::~TFiler() = default;
+
+TComponent* FindReference(TComponent* root, std::string_view name)
+{
+    if (name.empty())
+        return nullptr;
+    for (TComponent* at = root; at != nullptr; at = at->GetOwner()) {
+        if (SameText(at->GetName(), name))
+            return at;
+        if (TComponent* found = at->FindComponent(name))
+            return found;
+    }
+    return nullptr;
+}
 
 // ---- TWriter ----------------------------------------------------------------------------------------------
 
@@ -60,11 +78,18 @@ void TWriter::WriteSignature() { GetStream().WriteBuffer(Signature, sizeof Signa
 void TWriter::WriteRootComponent(TComponent* root)
 {
     WriteSignature();
+    const TRestore<TComponent*> rooted(FRoot, root);
     WriteComponent(root);
 }
 
 void TWriter::WriteComponent(TComponent* component)
 {
+    // Written on its own, a component is the root its references are named from.
+    if (FRoot == nullptr) {
+        const TRestore<TComponent*> rooted(FRoot, component);
+        WriteComponent(component);
+        return;
+    }
     WriteStr(ClassNameOf(*component));
     WriteStr(component->GetName());
     component->SetComponentStateItem(csWriting, true);
@@ -89,8 +114,7 @@ void TWriter::WriteProperties(const TPersistent* instance)
                 continue;
             WriteValue(*instance, info);
         }
-    if (component != nullptr)
-        const_cast<TComponent*>(component)->DefineProperties(*this);
+    const_cast<TPersistent*>(instance)->DefineProperties(*this);
     WriteListEnd();
 }
 
@@ -98,9 +122,17 @@ void TWriter::WriteValue(const TPersistent& instance, const TPropInfo& info)
 {
     if (info.Kind == TTypeKind::tkClass) {
         TPersistent* object = info.GetObject(instance);
-        // References to other components are not this component's to write.
-        if (object == nullptr || dynamic_cast<TComponent*>(object) != nullptr)
+        if (object == nullptr)
             return;
+        if (auto* target = dynamic_cast<TComponent*>(object)) {
+            // Another component: by name, when reading can find it again by that name.
+            if (!info.IsWritable() || FindReference(FRoot, target->GetName()) != target)
+                return;
+            WriteStr(info.Name);
+            WriteByte(vaReference);
+            WriteStr(target->GetName());
+            return;
+        }
         WriteStr(info.Name);
         if (auto* collection = dynamic_cast<TCollection*>(object)) {
             WriteByte(vaCollection);
@@ -156,6 +188,18 @@ void TWriter::DefineProperty(const std::string& name, TReaderProc, TWriterProc w
     writeData(*this);
 }
 
+void TWriter::DefineBinaryProperty(const std::string& name, TStreamProc, TStreamProc writeData, bool hasData)
+{
+    if (!hasData || !writeData)
+        return;
+    TMemoryStream bytes;
+    writeData(bytes);
+    WriteStr(name);
+    WriteByte(vaBinary);
+    WriteCount(static_cast<std::size_t>(bytes.GetSize()));
+    GetStream().WriteBuffer(bytes.GetMemory(), static_cast<std::int32_t>(bytes.GetSize()));
+}
+
 void TWriter::WriteListEnd() { WriteStr(""); }
 
 void TWriter::WriteByte(std::uint8_t value) { GetStream().WriteBuffer(&value, 1); }
@@ -202,6 +246,42 @@ void TWriter::WriteStr(std::string_view value)
 
 // ---- TReader ----------------------------------------------------------------------------------------------
 
+// The references read so far, each to be set at the end of the read. A component freed before then (one
+// that its ReadState took nowhere, and what it owned) takes its references along.
+class TReader::TFixups : public TComponent {
+public:
+    TFixups() : TComponent(nullptr) {}
+
+    struct TFixup {
+        TComponent* Holder;  // the component read when the reference was: the instance is it or inside it
+        TPersistent* Instance;
+        const TPropInfo* Info;
+        std::string Name;
+    };
+
+    void Add(TComponent* holder, TPersistent* instance, const TPropInfo& info, std::string name)
+    {
+        if (holder != nullptr)
+            holder->FreeNotification(this);
+        Entries.push_back(TFixup{holder, instance, &info, std::move(name)});
+    }
+    /// An object inside a component that goes before the end (a collection item cut off).
+    void Forget(const TPersistent* instance)
+    {
+        std::erase_if(Entries, [instance](const TFixup& f) { return f.Instance == instance; });
+    }
+
+    std::vector<TFixup> Entries;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove)
+            std::erase_if(Entries, [component](const TFixup& f) { return f.Holder == component; });
+    }
+};
+
 TReader::TReader(TStream& stream) : TFiler(stream) {}
 
 TReader::~TReader() = default;
@@ -214,18 +294,40 @@ void TReader::ReadRootComponent(TComponent* root)
     const std::string className = ReadStr();
     if (!SameText(className, ClassNameOf(*root)))
         ReadError("a " + className + " cannot be read into a " + ClassNameOf(*root));
-    const std::string name = ReadStr();
+    FRootName = ReadStr();
     FRoot = root;
     FParent = root;
+    FFixups = std::make_unique<TFixups>();
     BeginLoading(*root);
     try {
         root->ReadState(*this);
         ReadChildren(root);
+        ResolveFixups();
     } catch (...) {
+        FFixups.reset();
         EndLoading(*root);
         throw;
     }
+    FFixups.reset();
     EndLoading(*root);
+}
+
+void TReader::ResolveFixups()
+{
+    std::vector<TFixups::TFixup> entries;
+    entries.swap(FFixups->Entries);
+    for (const TFixups::TFixup& fixup : entries) {
+        // The root's name as written is the root read into, whatever that one is called.
+        TComponent* target =
+            !fixup.Name.empty() && SameText(fixup.Name, FRootName) ? FRoot : FindReference(FRoot, fixup.Name);
+        if (target == nullptr)
+            continue;
+        try {
+            fixup.Info->SetObject(*fixup.Instance, target);
+        } catch (const EInvalidCast&) {
+            ReadError("invalid value for property " + fixup.Info->Name);
+        }
+    }
 }
 
 void TReader::ReadChildren(TComponent* parent)
@@ -272,27 +374,30 @@ void TReader::ReadChildren(TComponent* parent)
 
 void TReader::ReadProperties(TComponent* component)
 {
-    std::map<std::string, TReaderProc> defined;
-    FDefined.clear();
-    component->DefineProperties(*this);
-    defined.swap(FDefined);
-    ReadPropertyList(component, &defined);
+    const TRestore<TComponent*> reading(FReading, component);
+    ReadPropertyList(component);
 }
 
-void TReader::SkipProperties() { ReadPropertyList(nullptr, nullptr); }
+void TReader::SkipProperties() { ReadPropertyList(nullptr); }
 
-void TReader::ReadPropertyList(TPersistent* instance, const std::map<std::string, TReaderProc>* defined)
+void TReader::ReadPropertyList(TPersistent* instance)
 {
+    // What the instance defines for itself, gathered apart: a defined property may read objects that define
+    // their own.
+    std::map<std::string, TReaderProc> defined;
+    if (instance != nullptr) {
+        const TRestore<std::map<std::string, TReaderProc>> outer(FDefined, {});
+        instance->DefineProperties(*this);
+        defined.swap(FDefined);
+    }
     for (std::string name = ReadStr(); !name.empty(); name = ReadStr()) {
         if (instance == nullptr) {
             SkipValue(ReadByte());
             continue;
         }
-        if (defined != nullptr) {
-            if (auto it = defined->find(name); it != defined->end()) {
-                it->second(*this);
-                continue;
-            }
+        if (auto it = defined.find(name); it != defined.end()) {
+            it->second(*this);
+            continue;
         }
         const TPropInfo* info = instance->GetPropertyTable().Find(name);
         if (info == nullptr)
@@ -319,11 +424,14 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
                                                 ? collection->GetItem(static_cast<int>(i))
                                                 : collection->Add();
                     EnterNested();
-                    ReadPropertyList(item, nullptr);
+                    ReadPropertyList(item);
                     --FDepth;
                 }
-                while (collection->GetCount() > static_cast<int>(count))
+                while (collection->GetCount() > static_cast<int>(count)) {
+                    if (FFixups)
+                        FFixups->Forget(collection->GetItem(collection->GetCount() - 1));
                     collection->Delete(collection->GetCount() - 1);
+                }
             } catch (...) {
                 collection->EndUpdate();
                 throw;
@@ -331,10 +439,16 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
             collection->EndUpdate();
             return;
         }
+        if (tag == vaReference) {
+            std::string name = ReadStr();
+            if (info.IsWritable() && FFixups)
+                FFixups->Add(FReading, &instance, info, std::move(name));
+            return;
+        }
         if (tag != vaObject || object == nullptr || dynamic_cast<TComponent*>(object) != nullptr)
             wrong();
         EnterNested();
-        ReadPropertyList(object, nullptr);
+        ReadPropertyList(object);
         --FDepth;
         return;
     }
@@ -407,7 +521,13 @@ void TReader::SkipValue(std::uint8_t tag)
     }
     case vaString:
     case vaIdent:
-    case vaSet: (void)ReadStr(); return;
+    case vaSet:
+    case vaReference: (void)ReadStr(); return;
+    case vaBinary: {
+        const std::uint32_t count = ReadCount();
+        GetStream().Seek(count, TSeekOrigin::soCurrent);
+        return;
+    }
     case vaObject:
         EnterNested();
         SkipProperties();
@@ -432,6 +552,28 @@ void TReader::DefineProperty(const std::string& name, TReaderProc readData, TWri
 {
     if (readData)
         FDefined[name] = std::move(readData);
+}
+
+void TReader::DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc, bool)
+{
+    if (!readData)
+        return;
+    FDefined[name] = [this, readData = std::move(readData)](TReader&) {
+        Expect(vaBinary);
+        const std::uint32_t count = ReadCount();
+        TMemoryStream bytes;
+        bytes.SetSize(count);
+        GetStream().ReadBuffer(bytes.GetMemory(), static_cast<std::int32_t>(count));
+        bytes.SetPosition(0);
+        try {
+            readData(bytes);
+        } catch (const EReadError&) {
+            throw;
+        } catch (const Exception& e) {
+            // Bytes the object could not take: the stream is damaged.
+            ReadError(e.Message());
+        }
+    };
 }
 
 void TReader::EnterNested()

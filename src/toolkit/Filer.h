@@ -8,8 +8,12 @@
 //   children   = { component } string("")
 //   value      = tag, then: integer int64 | string | float double | identifier string | set string (element
 //                names joined by ",") | object properties | collection uint32(count) { properties } |
-//                strings uint32(count) { string }
+//                strings uint32(count) { string } | binary uint32(byte count) bytes | reference string
 //   string     = uint32(byte count) bytes; numbers little-endian.
+// Objects that are values of properties (fonts, bitmaps, collection items) stream their defined properties
+// too. A property that refers to another component is written as that component's name, found from the root
+// up through the root's owners, and set once the whole root has been read, so that it may name a component
+// read after it; a name that finds nothing leaves the property as it was.
 // Reading checks every count and length against the bytes left, so a damaged stream is an EReadError.
 
 #include "toolkit/Classes.h"
@@ -18,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -28,11 +33,16 @@ class TFiler : public TObject {
 public:
     using TReaderProc = std::function<void(TReader& reader)>;
     using TWriterProc = std::function<void(TWriter& writer)>;
+    using TStreamProc = std::function<void(TStream& stream)>;
 
     ~TFiler() override;
-    /// A property the component streams itself: readData reads its value, writeData writes it, and only
+    /// A property the object streams itself: readData reads its value, writeData writes it, and only
     /// when hasData.
     virtual void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) = 0;
+    /// A property of bytes: writeData writes them to a stream of their own, readData gets a stream of exactly
+    /// those bytes (and should raise EReadError for bytes it cannot take).
+    virtual void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                                      bool hasData) = 0;
     [[nodiscard]] TStream& GetStream() const { return FStream; }
 
 protected:
@@ -65,12 +75,15 @@ public:
     void WriteStr(std::string_view value);
 
     void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+    void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                              bool hasData) override;
 
 private:
     void WriteValue(const TPersistent& instance, const TPropInfo& info);
     void WriteByte(std::uint8_t value);
     void WriteCount(std::size_t count);
 
+    TComponent* FRoot = nullptr;  // references are named as seen from it
     int FDepth = 0;
 };
 
@@ -100,10 +113,17 @@ public:
     [[nodiscard]] std::string ReadStr();
 
     void DefineProperty(const std::string& name, TReaderProc readData, TWriterProc writeData, bool hasData) override;
+    void DefineBinaryProperty(const std::string& name, TStreamProc readData, TStreamProc writeData,
+                              bool hasData) override;
 
 private:
+    class TFixups;
+
     void ReadChildren(TComponent* parent);
-    void ReadPropertyList(TPersistent* instance, const std::map<std::string, TReaderProc>* defined);
+    /// The properties of instance, published and defined; with no instance, passed over.
+    void ReadPropertyList(TPersistent* instance);
+    /// Sets the references read, now that every component they may name is there.
+    void ResolveFixups();
     void ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8_t tag);
     void SkipValue(std::uint8_t tag);
     [[nodiscard]] std::uint8_t ReadByte();
@@ -115,10 +135,17 @@ private:
     void EnterNested();
 
     TComponent* FRoot = nullptr;
+    std::string FRootName;  // as written
     TComponent* FParent = nullptr;
     TComponent* FOwner = nullptr;
+    TComponent* FReading = nullptr;  // the component whose properties are being read
     std::map<std::string, TReaderProc> FDefined;
+    std::unique_ptr<TFixups> FFixups;
     int FDepth = 0;
 };
+
+/// The component a reference names as seen from root: root, one of its owners or a component one of them
+/// owns, nearest first; none for an empty name. The writer writes a reference only when this finds it again.
+[[nodiscard]] TComponent* FindReference(TComponent* root, std::string_view name);
 
 }  // namespace ovrel::toolkit

@@ -1,5 +1,9 @@
 #include "toolkit/Graphics.h"
 
+#include "toolkit/Filer.h"
+#include "toolkit/Streams.h"
+#include "toolkit/SysUtils.h"
+
 #include "platform/ui/QtText.h"
 #include "platform/ui/SysTables.h"
 
@@ -974,6 +978,90 @@ void TBitmap::LoadFromResourceName(std::string_view name)
         }
     }
     throw EResNotFound(Format("Resource %s not found", {std::string(name)}));
+}
+
+// "Data": uint32 width, uint32 height, uint8 pixel format, uint8 transparent, uint8 transparent mode,
+// uint32 fixed transparent colour, then the rows top first (4 bytes a pixel, or 1 bit a pixel for pf1bit);
+// numbers little-endian.
+namespace {
+
+void PutUint32(TStream& stream, std::uint32_t value)
+{
+    std::uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    stream.WriteBuffer(bytes, 4);
+}
+
+std::uint32_t TakeUint32(TStream& stream)
+{
+    std::uint8_t bytes[4];
+    stream.ReadBuffer(bytes, 4);
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+    return value;
+}
+
+std::uint8_t TakeByte(TStream& stream)
+{
+    std::uint8_t value = 0;
+    stream.ReadBuffer(&value, 1);
+    return value;
+}
+
+std::int64_t RowBytes(std::int64_t width, TPixelFormat format)
+{
+    return format == pf1bit ? (width + 7) / 8 : width * 4;
+}
+
+}  // namespace
+
+void TBitmap::DefineProperties(TFiler& filer)
+{
+    TGraphic::DefineProperties(filer);
+    filer.DefineBinaryProperty(
+        "Data", [this](TStream& stream) { ReadData(stream); }, [this](TStream& stream) { WriteData(stream); },
+        !GetEmpty());
+}
+
+void TBitmap::WriteData(TStream& stream)
+{
+    PutUint32(stream, static_cast<std::uint32_t>(FWidth));
+    PutUint32(stream, static_cast<std::uint32_t>(FHeight));
+    const std::uint8_t flags[3] = {static_cast<std::uint8_t>(FPixelFormat),
+                                   GetTransparent() ? std::uint8_t{1} : std::uint8_t{0},
+                                   static_cast<std::uint8_t>(FTransparentMode)};
+    stream.WriteBuffer(flags, 3);
+    PutUint32(stream, static_cast<std::uint32_t>(FTransparentColor));
+    const auto bytes = static_cast<std::int32_t>(RowBytes(FWidth, FPixelFormat));
+    for (int y = 0; y < FHeight; ++y)
+        stream.WriteBuffer(GetScanLine(y), bytes);
+}
+
+void TBitmap::ReadData(TStream& stream)
+{
+    const std::int64_t width = TakeUint32(stream);
+    const std::int64_t height = TakeUint32(stream);
+    const auto format = static_cast<TPixelFormat>(TakeByte(stream));
+    const bool transparent = TakeByte(stream) != 0;
+    const auto mode = static_cast<TTransparentMode>(TakeByte(stream));
+    const auto color = static_cast<TColor>(TakeUint32(stream));
+    // The rows must be exactly what is left: the size cannot promise more pixels than there are bytes.
+    const std::int64_t rowBytes = RowBytes(width, format);
+    const bool known = format == pfDevice || format == pf32bit || format == pf1bit;
+    if (!known || mode > tmFixed || width == 0 || height == 0 || width > 0x7FFF || height > 0x7FFF ||
+        rowBytes * height != stream.GetSize() - stream.GetPosition())
+        throw EReadError("Error reading stream: bitmap data that holds no bitmap");
+    TBitmap bitmap;
+    bitmap.SetPixelFormat(format);
+    bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
+    for (int y = 0; y < bitmap.FHeight; ++y)
+        stream.ReadBuffer(bitmap.GetScanLine(y), static_cast<std::int32_t>(rowBytes));
+    bitmap.SetTransparent(transparent);
+    bitmap.FTransparentMode = mode;
+    bitmap.FTransparentColor = color;
+    Assign(&bitmap);
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect)

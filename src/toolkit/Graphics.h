@@ -19,6 +19,8 @@
 
 namespace ovrel::toolkit {
 
+class TStream;
+
 using TPoint = ui::POINT;
 using TRect = ui::RECT;
 using TSize = ui::SIZE;
@@ -462,10 +464,14 @@ public:
 protected:
     void Draw(TCanvas& canvas, const TRect& rect) override;
     void Changed() override;
+    /// Streams its pixels, pixel format and transparency as the binary property "Data".
+    void DefineProperties(TFiler& filer) override;
 
 private:
     friend class TBitmapCanvas;
     void Replace(ui::HBITMAP handle, int width, int height, TPixelFormat format);
+    void ReadData(TStream& stream);
+    void WriteData(TStream& stream);
     [[nodiscard]] QImage* Image() const;
     ui::HDC DrawingDC();
     void FreeDrawingDC();

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ public:
     GridEditingTest()
     {
         Grid->SetSplitterPosition(100);
-        TCustomPropertyItem* cat = Add(Grid->GetCategories(), "Cat", "");
+        TCustomPropertyItem* cat = Category = Add(Grid->GetCategories(), "Cat", "");
         Text = Add(cat->GetItems(), "Text", "value");
         Text2 = Add(cat->GetItems(), "Text2", "second");
         ReadOnly = Add(cat->GetItems(), "ReadOnly", "fixed");
@@ -146,6 +147,7 @@ public:
     ui::RecordingExceptionHandler Errors;
     ui::ScopedService<ui::IExceptionHandler> ErrorsInPlace{ui::SetExceptionHandler, Errors};
     GridEvents Events;
+    TCustomPropertyItem* Category;
     TCustomPropertyItem *Text, *Text2, *ReadOnly, *Number, *Disabled, *Folder, *Inner, *Below, *Suffixed, *Hidden;
 };
 
@@ -331,6 +333,59 @@ TEST_F(GridEditingTest, EditorsFollowTheirRowWhenRowsFoldAndCloseWhenTheirRowGoe
     Folder->SetExpanded(false);
     EXPECT_EQ(Grid->GetEditingItem(), nullptr);
     EXPECT_FALSE(inner->GetVisible());
+}
+
+TEST_F(GridEditingTest, EditorsCloseWhenAnAncestorFoldsOrHidesTheirRow)
+{
+    struct Case {
+        const char* Name;
+        TCustomPropertyItem* GridEditingTest::*Row;
+        std::function<void(GridEditingTest&)> TakeAway;
+    };
+    const Case cases[] = {
+        {"FoldingTheCategory", &GridEditingTest::Inner, [](GridEditingTest& t) { t.Category->SetExpanded(false); }},
+        {"HidingTheParent", &GridEditingTest::Inner, [](GridEditingTest& t) { t.Folder->SetVisible(false); }},
+        {"HidingTheCategory", &GridEditingTest::Inner, [](GridEditingTest& t) { t.Category->SetVisible(false); }},
+        {"HidingTheCategoryOfASuffixRow", &GridEditingTest::Suffixed,
+         [](GridEditingTest& t) { t.Category->SetVisible(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCustomPropertyItem* row = this->*c.Row;
+        ClickValue(row);
+        ASSERT_EQ(Grid->GetEditingItem(), row);
+        TCellEditor* editor = Open();
+        c.TakeAway(*this);
+        Pump();
+        EXPECT_EQ(Grid->GetEditingItem(), nullptr);
+        EXPECT_FALSE(editor->GetVisible());
+        EXPECT_EQ(Grid->GetSuffixEditingItem(), nullptr);
+        EXPECT_FALSE(Suffixed->GetSuffixEditor()->GetVisible());
+        EXPECT_TRUE(Grid->Focused());
+        Category->SetVisible(true);
+        Category->SetExpanded(true);
+        Folder->SetVisible(true);
+        Grid->SelectItem(nullptr);
+        Pump();
+    }
+}
+
+TEST_F(GridEditingTest, ARowMadeReadOnlyWhileItsEditorIsOpenClosesItAndTakesNoMoreText)
+{
+    ClickValue(Text);
+    TCellEditor* editor = Open();
+    Type(editor, QStringLiteral("ab"));
+    ASSERT_EQ(Text->GetValue(), "ab");
+    Text->SetReadOnly(true);
+    Pump();
+    EXPECT_EQ(Grid->GetEditingItem(), nullptr);
+    EXPECT_FALSE(editor->GetVisible());
+    Key(ui::VK_RETURN);
+    EXPECT_EQ(Text->GetValue(), "ab");
+    // The text left in the editor is not taken at the next commit either.
+    editor->SetText("abc");
+    Grid->CommitEdit(true);
+    EXPECT_EQ(Text->GetValue(), "ab");
 }
 
 TEST_F(GridEditingTest, NoEditorStaysWithoutASelectionAndAFreedRowTakesItsEditorAlong)

@@ -55,6 +55,42 @@ protected:
     TTrackBarItem* Track = nullptr;
 };
 
+// The memo's line-break symbol and the expand glyphs are drawn from bitmaps of their own: a memo row with
+// children shows the same symbol in every look, and the same expand glyph as any other row.
+TEST_F(RowsOnGrid, AMemoRowWithChildrenShowsOneLineBreakSymbolInEveryLookAndTheRowsOwnExpandGlyph)
+{
+    auto* memo = Add<TMemoItem>("Memo");
+    memo->SetValue("aaa\nbbb\nccc");
+    Add<TTextualItem>("Plain");
+    for (TCustomPropertyItem* parent : {static_cast<TCustomPropertyItem*>(memo), Category->GetItems()->GetItem(5)})
+        parent->GetItems()->Add(TPropertyItemClass::Of<TTextualItem>(), "Child", "c");
+    TCustomPropertyItem* plain = Category->GetItems()->GetItem(5);
+    Show(301, 200);
+    const auto pixels = [this](const TRect& r) {
+        std::vector<TColor> colours;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                colours.push_back(Pixel(x, y));
+        return colours;
+    };
+    const auto valueCell = [&] { return TRect{101, memo->GetRowTop(), 301, memo->GetRowTop() + 16}; };
+    const auto expandBox = [](const TCustomPropertyItem* row) {
+        const int x = row->GetIndent() + 2;
+        const int y = row->GetRowTop() + 8 - 5;
+        return TRect{x, y, x + 9, y + 9};
+    };
+    const std::vector<TColor> symbolInTheDefaultLook = pixels(valueCell());
+    for (const TColor c : symbolInTheDefaultLook)
+        ASSERT_NE(c, Resolved(clLime)) << "the symbol's key colour is left out";
+    for (const TPropertiesStyle style : {psOffice2003, psWhidbey, psDefault}) {
+        SCOPED_TRACE(std::to_string(style));
+        Grid->SetStyle(style);
+        Pump();
+        EXPECT_EQ(pixels(valueCell()), symbolInTheDefaultLook);
+        EXPECT_EQ(pixels(expandBox(memo)), pixels(expandBox(plain)));
+    }
+}
+
 TEST_F(RowsOnGrid, AToolbarButtonRepaintsOnlyItselfAndAClickTheTextBesideTheButtons)
 {
     const int width = Grid->GetClientWidth();

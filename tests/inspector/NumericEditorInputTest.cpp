@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 using namespace ovrel::inspector;
@@ -54,6 +55,24 @@ public:
         Other->SetFocus();
         this->Pump();
         return typed;
+    }
+
+    /// A read-only editor takes no paste, by either key.
+    void PasteIntoReadOnly()
+    {
+        this->Show();
+        this->Editor->SetText("12");
+        this->Editor->SetReadOnly(true);
+        Board.Content = "345";
+        this->Changes.Texts.clear();
+        this->Editor->SetSelStart(1);
+        this->Press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        this->Press(Qt::Key_Insert, QString(), Qt::ShiftModifier);
+        EXPECT_EQ(this->Editor->GetText(), "12");
+        EXPECT_TRUE(this->Changes.Texts.empty());
+        this->Editor->SetReadOnly(false);
+        this->Press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+        EXPECT_EQ(this->Editor->GetText(), "13452") << "and takes it again once it may be edited";
     }
 
     TTextualEditor* Other = new TTextualEditor(this->Form.get());
@@ -164,6 +183,8 @@ TEST_F(NumericEditorTest, PastingByKeyInsertsOnlyTheClipboardsNumberCharacters)
     EXPECT_EQ(Editor->GetText(), "19");
 }
 
+TEST_F(NumericEditorTest, RefusesAPasteWhileReadOnly) { PasteIntoReadOnly(); }
+
 TEST_F(NumericEditorTest, AssignCopiesTheRangeAndTheValueOfAnotherNumericEditor)
 {
     TNumericEditor source(nullptr);
@@ -181,6 +202,8 @@ TEST_F(NumericEditorTest, AssignCopiesTheRangeAndTheValueOfAnotherNumericEditor)
 }
 
 using SpinEditorTest = NumberOnForm<TSpinEditor>;
+
+TEST_F(SpinEditorTest, RefusesAPasteWhileReadOnly) { PasteIntoReadOnly(); }
 
 TEST_F(SpinEditorTest, HoldingAButtonStepsAtOnceThenAfter400MsEvery20MsUntilReleased)
 {
@@ -262,6 +285,24 @@ TEST_F(SpinEditorTest, StepsStayInTheRangeAndTheWheelAndArrowsStepOnceOutsideThe
     Press(Qt::Key_Up);
     Press(Qt::Key_Down);
     EXPECT_EQ(Editor->GetText(), "3");
+}
+
+TEST_F(SpinEditorTest, AValueTypedPastTheIntRangeReadsAsTheNearestInt)
+{
+    Show();
+    Editor->SetMin(-1e15);
+    struct Case {
+        const char* Typed;
+        int Integer;
+    };
+    for (const Case c : {Case{"99999999999", INT_MAX}, Case{"-99999999999", INT_MIN}, Case{"2147483647", INT_MAX},
+                         Case{"-2147483648", INT_MIN}, Case{"2147483648", INT_MAX}, Case{"-7", -7}}) {
+        SCOPED_TRACE(c.Typed);
+        Editor->SetText("");
+        Type(QString::fromLatin1(c.Typed));
+        ASSERT_EQ(Editor->GetText(), c.Typed);
+        EXPECT_EQ(Editor->GetAsInteger(), c.Integer);
+    }
 }
 
 TEST_F(SpinEditorTest, TheButtonsFollowTheEditorsWidthAndLeavingStopsThem)

@@ -109,7 +109,7 @@ TEST(PaletteCells, HoldBlackGreysPureColoursAndTheWebSafeCube)
     EXPECT_EQ(PaletteColor(20, 11), static_cast<TColor>(ui::RGB(255, 255, 255)));
 }
 
-TEST(PaletteCells, APointPicksTheSwatchUnderItAndNothingAboveOrRightOfThem)
+TEST(PaletteCells, APointPicksTheSwatchUnderItTheStripJustAboveCountingAsTheFirstRow)
 {
     for (int row = 0; row < PaletteRows; ++row)
         for (int column = 0; column < PaletteColumns; ++column) {
@@ -126,8 +126,13 @@ TEST(PaletteCells, APointPicksTheSwatchUnderItAndNothingAboveOrRightOfThem)
         }
     int c = 0;
     int r = 0;
-    for (int y = 0; y < 28; ++y)
-        EXPECT_FALSE(PaletteCellAt(50, y, c, r)) << y;  // the colour text, not row 0
+    for (int y = 0; y < 19; ++y)
+        EXPECT_FALSE(PaletteCellAt(50, y, c, r)) << y;
+    for (int y = 19; y < 28; ++y) {  // (y − 28) / 10 truncates to row 0
+        ASSERT_TRUE(PaletteCellAt(50, y, c, r)) << y;
+        EXPECT_EQ(r, 0) << y;
+        EXPECT_EQ(c, 5) << y;
+    }
     EXPECT_TRUE(PaletteCellAt(209, 100, c, r));
     EXPECT_EQ(c, 20);
     EXPECT_FALSE(PaletteCellAt(210, 100, c, r));

@@ -699,7 +699,7 @@ TEST_F(PaletteTest, NoColourAndTextThatIsNoColourShowAWhiteBoxWithARedCross)
     }
 }
 
-TEST_F(PaletteTest, APickIsTheSwatchUnderThePointerAndOutsideThemTheEmptyText)
+TEST_F(PaletteTest, APickIsTheSwatchUnderThePointerTheStripJustAboveCountingAsTheFirstRow)
 {
     struct Row {
         const char* Name;
@@ -713,7 +713,10 @@ TEST_F(PaletteTest, APickIsTheSwatchUnderThePointerAndOutsideThemTheEmptyText)
         {"NumberedColour", SwatchCentre(3, 6), false, ColorToString(PaletteColor(3, 6))},
         {"LastColumn", {209, 100}, false, ColorToString(PaletteColor(20, 7))},
         {"RightOfTheSwatches", {210, 100}, false, ""},
-        {"ColourTextAboveTheSwatches", {60, 26}, false, ""},
+        // The nine pixel rows just above the swatches belong to the first row.
+        {"JustAboveTheFirstRow", {60, 26}, false, ColorToString(PaletteColor(6, 0))},
+        {"NinePixelsAboveTheFirstRow", {60, 19}, false, ColorToString(PaletteColor(6, 0))},
+        {"TenPixelsAboveTheFirstRow", {60, 18}, false, ""},
         {"BoxAboveTheSwatches", {20, 12}, false, ""},
     };
     for (const Row& row : rows) {
@@ -734,6 +737,8 @@ TEST_F(PaletteTest, ThePointerShowsTheColourUnderItAndElseTheSelectedOne)
     Post(ui::WM_MOUSEMOVE, popup->ClientToScreen(SwatchCentre(1, 8)));
     EXPECT_EQ(Pixel(popup, 20, 14), Rgb(clBlue));
     Post(ui::WM_MOUSEMOVE, popup->ClientToScreen(TPoint{60, 20}));
+    EXPECT_EQ(Pixel(popup, 20, 14), Rgb(PaletteColor(6, 0))) << "just above the first row is in it";
+    Post(ui::WM_MOUSEMOVE, popup->ClientToScreen(TPoint{60, 18}));
     EXPECT_EQ(Pixel(popup, 20, 14), Rgb(clYellow));
 }
 

@@ -213,6 +213,43 @@ TEST_F(GridTest, NavigationKeysPassOverHiddenAndCollapsedRowsAndScrollTheSelecti
     }
 }
 
+TEST_F(GridTest, DownAndEnterFromARowTakenAwayAboveItGoToTheNextRowShown)
+{
+    Show();
+    struct Case {
+        const char* Name;
+        TCustomPropertyItem* GridTest::*Selected;
+        std::function<void(GridTest&)> TakeAway;
+        ui::WORD Key;
+        TCustomPropertyItem* GridTest::*To;
+    };
+    const Case cases[] = {
+        {"ParentFolded", &GridTest::A4a, [](GridTest& t) { t.A4->SetExpanded(false); }, ui::VK_DOWN, &GridTest::B},
+        {"GrandparentHidden", &GridTest::A4b1, [](GridTest& t) { t.A4->SetVisible(false); }, ui::VK_DOWN, &GridTest::B},
+        {"CategoryFolded", &GridTest::A1, [](GridTest& t) { t.A->SetExpanded(false); }, ui::VK_DOWN, &GridTest::B},
+        {"EnterAfterTheParentFolded", &GridTest::A4a, [](GridTest& t) { t.A4->SetExpanded(false); }, ui::VK_RETURN,
+         &GridTest::B},
+        {"LastCategoryFolded", &GridTest::B1, [](GridTest& t) { t.B->SetExpanded(false); }, ui::VK_DOWN, &GridTest::C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid->SelectItem(this->*c.Selected);
+        c.TakeAway(*this);
+        Pump();
+        Key(c.Key);
+        EXPECT_EQ(Name(Grid->GetSelectedItem()), Name(this->*c.To));
+        EXPECT_NE(Grid->GetSelectedItem()->GetRowTop(), -1);
+        for (TCustomPropertyItem* row : {A, A4, B})
+            row->SetExpanded(true);
+        A4->SetVisible(true);
+        Pump();
+    }
+    // Nothing shown after it: nothing moves.
+    Grid->SelectItem(C1);
+    Key(ui::VK_DOWN);
+    EXPECT_EQ(Grid->GetSelectedItem(), C1);
+}
+
 TEST_F(GridTest, PlusAndMinusExpandAndCollapseTheSelectedRowAndKeysWithoutSelectionMoveNothing)
 {
     Show();

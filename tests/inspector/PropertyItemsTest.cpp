@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -346,6 +347,78 @@ TEST_F(ItemTree, ClearFreesEachItemAfterItsChildrenInOrder)
     EXPECT_EQ(View.Categories()->GetCount(), 0);
     EXPECT_EQ(View.Categories()->GetAbsoluteCount(), 0);
     EXPECT_GE(View.ListChanges, 1);
+}
+
+TEST_F(ItemTree, WritingASlotPutsTheItemThereAndFreesTheOneItTakesThePlaceOf)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Write;
+        std::vector<std::string> Freed;
+        std::vector<std::string> Order;  // captions in pre-order afterwards
+    };
+    const Case cases[] = {
+        {"AnItemMadeElsewhere",
+         [this] {
+             auto* made = new TTextualItem(nullptr);
+             made->SetCaption("New");
+             A->GetItems()->SetItem(0, made);
+         },
+         {"A1", "A1a", "A1b"},
+         {"A", "New", "A2", "A2a", "A2ai", "B", "B1", "B1a", "B2"}},
+        {"AnItemOfAnotherList",
+         [this] { A->GetItems()->SetItem(1, B2); },
+         {"A2", "A2ai", "A2a"},
+         {"A", "A1", "A1a", "A1b", "B2", "B", "B1", "B1a"}},
+        {"AnItemOfTheSameList",
+         [this] { A->GetItems()->SetItem(0, A2); },
+         {"A1", "A1a", "A1b"},
+         {"A", "A2", "A2a", "A2ai", "B", "B1", "B1a", "B2"}},
+        {"AChildOfTheItemItReplaces",
+         [this] { A->GetItems()->SetItem(0, A1a); },
+         {"A1", "A1b"},
+         {"A", "A1a", "A2", "A2a", "A2ai", "B", "B1", "B1a", "B2"}},
+        {"TheItemAlreadyThere",
+         [this] { A->GetItems()->SetItem(0, A1); },
+         {},
+         {"A", "A1", "A1a", "A1b", "A2", "A2a", "A2ai", "B", "B1", "B1a", "B2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        View.Categories()->Clear();
+        SetUp();
+        c.Write();
+        std::vector<std::string> freed = Captions(View.Reports, icDestroying);
+        std::sort(freed.begin(), freed.end());
+        std::vector<std::string> expected = c.Freed;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(freed, expected);
+        std::vector<std::string> order;
+        for (int i = 0; i < View.Categories()->GetAbsoluteCount(); ++i) {
+            const TCustomPropertyItem* item = View.Categories()->GetAbsoluteItem(i);
+            order.push_back(item->GetCaption());
+            EXPECT_EQ(item->GetOwningList()->IndexOf(item), item->GetIndex());
+        }
+        EXPECT_EQ(order, c.Order);
+        if (c.Freed.empty()) {
+            EXPECT_EQ(View.ListChanges, 0);
+        } else {
+            EXPECT_GE(View.ListChanges, 1) << "the rows moved: the grid repaints";
+        }
+    }
+}
+
+TEST_F(ItemTree, ASlotTakesNoItemThatWouldHoldItselfAndNoneAtAll)
+{
+    const auto all = All();
+    EXPECT_THROW(A->GetItems()->SetItem(2, B), EListError);
+    EXPECT_THROW(A->GetItems()->SetItem(-1, B), EListError);
+    EXPECT_THROW(A->GetItems()->SetItem(0, nullptr), EListError);
+    EXPECT_THROW(A1->GetItems()->SetItem(0, A), EListError) << "its own grandparent";
+    EXPECT_THROW(A1->GetItems()->SetItem(0, A1), EListError) << "itself";
+    EXPECT_TRUE(View.Reports.empty());
+    for (int i = 0; i < static_cast<int>(all.size()); ++i)
+        EXPECT_EQ(View.Categories()->GetAbsoluteItem(i), all[static_cast<std::size_t>(i)]);
 }
 
 TEST(ItemAdd, CategoryRowsAreBoldGreyAndReadOnlyAndRowsTakeTheGridsLook)

@@ -186,4 +186,31 @@ TEST_F(TextualEditorTest, AMemosLineBreaksStayThoughTheWindowShowsOneLine)
     EXPECT_EQ(Editor->GetText(), "first second third!");
 }
 
+TEST_F(TextualEditorTest, TheSelectionOfAMemosLineIsThePartOfTheTextItShows)
+{
+    Show();
+    struct Case {
+        int From;  // caret moves from the start
+        int Length;  // then Shift+Right
+        const char* Selected;
+    };
+    const Case cases[] = {
+        {6, 6, "second"},
+        {3, 4, "st\r\ns"},
+        {13, 5, "third"},
+        {0, 18, "first\r\nsecond\r\nthird"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        Editor->SetText("first\r\nsecond\r\nthird");
+        Press(Qt::Key_Home);
+        for (int i = 0; i < c.From; ++i)
+            Press(Qt::Key_Right);
+        for (int i = 0; i < c.Length; ++i)
+            Press(Qt::Key_Right, QString(), Qt::ShiftModifier);
+        ASSERT_EQ(Editor->GetSelLength(), c.Length);
+        EXPECT_EQ(Editor->GetSelText(), c.Selected);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The property grid as the main window shows it: four categories, 47 rows with the values of one image and
-// a selected row, grabbed as a PNG for a person to look at.
+// a selected row; beside it a grid in the Office look with a row of each kind that draws more than text (a
+// memo with a child, toolbar, check box, track bar, radio, colour); grabbed as a PNG for a person to look at.
 //   inspector_shot OUT.png           shows the grid, writes OUT.png and exits (0 when the image is not blank)
 //   inspector_shot --check OUT.png   exits 0 when OUT.png exists and holds more than one colour
 #include "inspector/ApplicationRows.h"
@@ -18,15 +19,41 @@ namespace {
 using namespace ovrel::inspector;
 using namespace ovrel::toolkit;
 
+template <class T> T* Row(TCustomPropertyItem* parent, const std::string& caption, const std::string& value)
+{
+    return static_cast<T*>(parent->GetItems()->Add(TPropertyItemClass::Of<T>(), caption, value));
+}
+
+void BuildRowKinds(TPropertiesView& grid)
+{
+    grid.SetStyle(psOffice2003);
+    TCustomPropertyItem* kinds = grid.GetCategories()->Add(TPropertyItemClass::Of<TTextualItem>(), "Row kinds", "");
+    auto* memo = Row<TMemoItem>(kinds, "Memo", "one\ntwo\nthree");
+    Row<TTextualItem>(memo, "Under the memo", "child");
+    Row<TAlignmentItem>(kinds, "Alignment", "center");
+    Row<TFontStyleItem>(kinds, "Font style", "bold,underline");
+    Row<TCheckBoxItem>(kinds, "Check box", "true");
+    auto* track = Row<TTrackBarItem>(kinds, "Track bar", "");
+    track->SetPosition(40);
+    Row<TRadioItem>(kinds, "Radio", "true");
+    Row<TColorItem>(kinds, "Colour", "clRed")->SetShowPreview(true);
+    Row<TSpinItem>(kinds, "Spin", "2.5");
+}
+
 int Shoot(const std::string& path)
 {
     TForm form(nullptr);
     form.SetCaption("Properties");
-    form.SetBounds(0, 0, 320, 560);
+    form.SetBounds(0, 0, 640, 560);
     auto* grid = new TPropertiesView(&form);
     testing::ConfigureLikeTheMainWindow(*grid);
     grid->SetParent(&form);
-    grid->SetAlign(alClient);
+    grid->SetWidth(320);
+    grid->SetAlign(alLeft);
+    auto* kinds = new TPropertiesView(&form);
+    kinds->SetParent(&form);
+    kinds->SetAlign(alClient);
+    BuildRowKinds(*kinds);
     testing::BuildPropertyRows(*grid);
     testing::ShowSampleValues(*grid);
     form.Show();

@@ -3,12 +3,14 @@
 
 #include "toolkit/Filer.h"
 
+#include "toolkit/Graphics.h"
 #include "toolkit/Lists.h"
 #include "toolkit/Streams.h"
 #include "toolkit/SysUtils.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +78,10 @@ public:
     TStringList* GetLines() const { return FLines.get(); }
     void SetLines(const TStrings& value) { FLines->Assign(value); }
     std::string GetSummary() const { return "read only"; }
+    TBitmap* GetPicture() const { return FPicture.get(); }
+    void SetPicture(TBitmap* value) { FPicture->Assign(value); }
+    TSample* GetBuddy() const { return FBuddy; }
+    void SetBuddy(TSample* value) { FBuddy = value; }
 
     static const TPropertyTable& ClassProperties()
     {
@@ -90,7 +96,9 @@ public:
                 .Object("Box", &C::GetBox, &C::SetBox)
                 .Object("Parts", &C::GetParts, &C::SetParts)
                 .Strings("Lines", &C::GetLines, &C::SetLines)
-                .String("Summary", &C::GetSummary, nullptr);
+                .String("Summary", &C::GetSummary, nullptr)
+                .Object("Picture", &C::GetPicture, &C::SetPicture)
+                .Object("Buddy", &C::GetBuddy, &C::SetBuddy);
         return table;
     }
     const TPropertyTable& GetPropertyTable() const override { return ClassProperties(); }
@@ -120,7 +128,32 @@ private:
     std::unique_ptr<TBox> FBox = std::make_unique<TBox>();
     std::unique_ptr<TCollection> FParts = std::make_unique<TCollection>(TCollectionItemClass::Of<TPart>());
     std::unique_ptr<TStringList> FLines = std::make_unique<TStringList>();
+    std::unique_ptr<TBitmap> FPicture = std::make_unique<TBitmap>();
+    TSample* FBuddy = nullptr;  // a reference, kept only while the test's components live
 };
+
+// A 32-bit bitmap whose every byte differs from its neighbours.
+void Paint(TBitmap& bitmap, int width, int height)
+{
+    bitmap.SetPixelFormat(pf32bit);
+    bitmap.SetSize(width, height);
+    for (int y = 0; y < height; ++y) {
+        auto* row = static_cast<std::uint8_t*>(bitmap.GetScanLine(y));
+        for (int x = 0; x < width * 4; ++x)
+            row[x] = static_cast<std::uint8_t>(17 * y + 3 * x + 1);
+    }
+}
+
+std::vector<std::uint8_t> PixelsOf(TBitmap& bitmap)
+{
+    std::vector<std::uint8_t> pixels;
+    const int bytes = bitmap.GetMonochrome() ? (bitmap.GetWidth() + 7) / 8 : bitmap.GetWidth() * 4;
+    for (int y = 0; y < bitmap.GetHeight(); ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(bitmap.GetScanLine(y));
+        pixels.insert(pixels.end(), row, row + bytes);
+    }
+    return pixels;
+}
 
 class FilerTest : public ::testing::Test {
 protected:
@@ -140,6 +173,15 @@ protected:
         s.GetLines()->SetText("a\n\nc");
         s.Secret = 99;
         s.SetTag(5);
+        Paint(*s.GetPicture(), 3, 2);
+    }
+    static std::unique_ptr<TMemoryStream> Written(TComponent& root)
+    {
+        auto stream = std::make_unique<TMemoryStream>();
+        TWriter writer(*stream);
+        writer.WriteRootComponent(&root);
+        stream->SetPosition(0);
+        return stream;
     }
 };
 
@@ -172,6 +214,7 @@ TEST_F(FilerTest, AComponentAndItsChildrenComeBackWithEveryKindOfProperty)
     EXPECT_EQ(copy.GetLines()->GetText(), "a\n\nc\n");
     EXPECT_EQ(copy.Secret, 99);
     EXPECT_EQ(copy.GetTag(), 5);
+    EXPECT_EQ(PixelsOf(*copy.GetPicture()), PixelsOf(*source.GetPicture()));
     ASSERT_EQ(copy.GetComponentCount(), 1);
     auto* readChild = dynamic_cast<TSample*>(copy.GetComponent(0));
     ASSERT_NE(readChild, nullptr);
@@ -241,6 +284,155 @@ TEST_F(FilerTest, DamagedStreamsEndInAReadError)
         TReader reader(cut);
         EXPECT_THROW(reader.ReadRootComponent(&copy), EReadError);
     }
+}
+
+TEST_F(FilerTest, ABitmapComesBackPixelForPixelWithItsFormatAndTransparency)
+{
+    struct Case {
+        const char* Name;
+        std::function<void(TBitmap&)> Make;
+    };
+    const Case cases[] = {
+        {"ThirtyTwoBits", [](TBitmap& b) { Paint(b, 5, 3); }},
+        {"Monochrome",
+         [](TBitmap& b) {
+             b.SetMonochrome(true);
+             b.SetSize(10, 2);
+             static_cast<std::uint8_t*>(b.GetScanLine(1))[0] = 0x5A;
+         }},
+        {"TransparentWithAFixedColour",
+         [](TBitmap& b) {
+             Paint(b, 2, 2);
+             b.SetTransparent(true);
+             b.SetTransparentColor(clRed);
+         }},
+        {"Empty", [](TBitmap&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSample source(nullptr);
+        c.Make(*source.GetPicture());
+        const auto stream = Written(source);
+        TSample copy(nullptr);
+        Paint(*copy.GetPicture(), 1, 1);  // replaced by what was written, or left without pixels to write
+        TReader reader(*stream);
+        reader.ReadRootComponent(&copy);
+        TBitmap* read = copy.GetPicture();
+        TBitmap* written = source.GetPicture();
+        if (written->GetEmpty()) {
+            EXPECT_EQ(read->GetWidth(), 1) << "nothing written, nothing read";
+            continue;
+        }
+        EXPECT_EQ(read->GetWidth(), written->GetWidth());
+        EXPECT_EQ(read->GetHeight(), written->GetHeight());
+        EXPECT_EQ(read->GetPixelFormat(), written->GetPixelFormat());
+        EXPECT_EQ(read->GetTransparent(), written->GetTransparent());
+        EXPECT_EQ(read->GetTransparentMode(), written->GetTransparentMode());
+        EXPECT_EQ(read->GetTransparentColor(), written->GetTransparentColor());
+        EXPECT_EQ(PixelsOf(*read), PixelsOf(*written));
+    }
+}
+
+TEST_F(FilerTest, BitmapDataThatHoldsNoBitmapIsAReadError)
+{
+    TSample source(nullptr);
+    Paint(*source.GetPicture(), 3, 2);
+    const auto good = Written(source);
+    const std::string bytes(static_cast<const char*>(good->GetMemory()), static_cast<std::size_t>(good->GetSize()));
+    // After the name "Data": the tag, the byte count, then width, height, format, transparent, mode.
+    const std::size_t data = bytes.find("Data") + 4 + 1 + 4;
+    ASSERT_EQ(bytes.substr(data, 9), std::string("\3\0\0\0\2\0\0\0\7", 9)) << "3 by 2, pf32bit";
+    struct Patch {
+        const char* Name;
+        std::size_t At;
+        std::uint8_t Byte;
+    };
+    const Patch patches[] = {
+        {"WiderThanItsRows", data, 4},         {"TallerThanItsRows", data + 4, 3}, {"NoWidth", data, 0},
+        {"AnUnknownFormat", data + 8, pf8bit}, {"AnUnknownMode", data + 10, 7},
+    };
+    for (const Patch& patch : patches) {
+        SCOPED_TRACE(patch.Name);
+        std::string damaged = bytes;
+        damaged[patch.At] = static_cast<char>(patch.Byte);
+        TMemoryStream stream;
+        stream.WriteBuffer(damaged.data(), static_cast<std::int32_t>(damaged.size()));
+        stream.SetPosition(0);
+        TSample copy(nullptr);
+        TReader reader(stream);
+        EXPECT_THROW(reader.ReadRootComponent(&copy), EReadError);
+    }
+}
+
+// A component that no one keeps when the reader makes it: without an owner and placed nowhere, so the
+// reader frees it. Made by hand it may keep its owner, to be written as a child.
+class TStray : public TSample {
+public:
+    explicit TStray(TComponent* owner, bool kept = false) : TSample(kept ? owner : nullptr) {}
+};
+
+TEST_F(FilerTest, ReferencesGoByNameAndAreSetOnceEverythingIsRead)
+{
+    TComponent form(nullptr);
+    auto* other = new TSample(&form);
+    other->SetName("Other");
+    auto* root = new TSample(&form);
+    root->SetName("Root");
+    auto* a = new TSample(root);
+    a->SetName("A");
+    auto* b = new TSample(root);
+    b->SetName("B");
+    auto* unnamed = new TSample(root);
+    a->SetBuddy(b);  // read before B is
+    b->SetBuddy(root);
+    root->SetBuddy(other);  // beside the root, on its owner
+    unnamed->SetBuddy(unnamed);  // no name to write it by
+    const auto stream = Written(*root);
+
+    auto* copy = new TSample(&form);  // another name: the root as written is the one read into
+    copy->SetName("Copy");
+    TReader reader(*stream);
+    reader.ReadRootComponent(copy);
+    ASSERT_EQ(copy->GetComponentCount(), 3);
+    auto* readA = static_cast<TSample*>(copy->GetComponent(0));
+    auto* readB = static_cast<TSample*>(copy->GetComponent(1));
+    auto* readUnnamed = static_cast<TSample*>(copy->GetComponent(2));
+    EXPECT_EQ(readA->GetBuddy(), readB);
+    EXPECT_EQ(readB->GetBuddy(), copy);
+    EXPECT_EQ(copy->GetBuddy(), other);
+    EXPECT_EQ(readUnnamed->GetBuddy(), nullptr);
+
+    // A name that finds nothing leaves the property as it was; one that finds another class is damage.
+    TSample alone(nullptr);
+    alone.SetBuddy(&alone);
+    stream->SetPosition(0);
+    TReader aloneReader(*stream);
+    aloneReader.ReadRootComponent(&alone);
+    EXPECT_EQ(alone.GetBuddy(), &alone) << "no Other here";
+    TComponent strange(nullptr);
+    (new TComponent(&strange))->SetName("Other");
+    auto* misled = new TSample(&strange);
+    stream->SetPosition(0);
+    TReader misledReader(*stream);
+    EXPECT_THROW(misledReader.ReadRootComponent(misled), EReadError);
+}
+
+TEST_F(FilerTest, AComponentFreedDuringTheReadTakesItsReferencesAlong)
+{
+    RegisterClass(TComponentClass::Of<TStray>());
+    TSample source(nullptr);
+    source.SetName("Root");
+    (new TStray(&source, true))->SetBuddy(&source);
+    const auto stream = Written(source);
+    ASSERT_NE(std::string(static_cast<const char*>(stream->GetMemory()), static_cast<std::size_t>(stream->GetSize()))
+                  .find("Buddy"),
+              std::string::npos);
+    TSample root(nullptr);
+    TReader reader(*stream);
+    reader.ReadRootComponent(&root);  // the stray read is freed before its reference could be set
+    EXPECT_EQ(root.GetComponentCount(), 0);
+    EXPECT_EQ(stream->GetPosition(), stream->GetSize());
+    UnRegisterClass(TComponentClass::Of<TStray>());
 }
 
 }  // namespace
