@@ -122,6 +122,56 @@ xdotool type photos
 shot folder-chosen
 [ "$(pixel "${preview[@]}")" != FFFFFF ] || fail "the preview of the first image is missing"
 
+# 1b. An open menu casts its shadow: the pixels just right of and below the File menu are darker than with the
+# menu closed, and once it closes they are what they were. A first open and close lets the activation settle, so
+# the closed shot shows what lies under the menu while it is open.
+popup_geometry() {  # the shown window other than the main one and the shadow bands: "X Y W H"
+  local w
+  for w in $(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null); do
+    [ "$w" = "$window" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 10 ] && [ "$HEIGHT" -gt 10 ] && echo "$X $Y $WIDTH $HEIGHT" && return 0
+  done
+  return 1
+}
+menu_shown() { popup_geometry >/dev/null; }
+menu_gone() { ! popup_geometry >/dev/null; }
+grab_now() { "$probe" grab "$work/now.png" 2>/dev/null; }
+# darker A B: colour A is darker than B on every channel, by more than a rounding step in all.
+darker() {
+  local a=$1 b=$2 i sum=0
+  for i in 0 2 4; do
+    [ $((16#${a:i:2})) -le $((16#${b:i:2})) ] || return 1
+    sum=$((sum + 16#${b:i:2} - 16#${a:i:2}))
+  done
+  [ $sum -gt 24 ]
+}
+shaded() {
+  grab_now || return 1
+  darker "$("$probe" pixel "$work/now.png" "$right_x" "$mid_y")" "$right_before" &&
+    darker "$("$probe" pixel "$work/now.png" "$mid_x" "$below_y")" "$below_before"
+}
+unshaded() {
+  grab_now || return 1
+  [ "$("$probe" pixel "$work/now.png" "$right_x" "$mid_y")" = "$right_before" ] &&
+    [ "$("$probe" pixel "$work/now.png" "$mid_x" "$below_y")" = "$below_before" ]
+}
+click "${file_menu[@]}"
+wait_for "File opened no menu" menu_shown
+read -r px py pw ph <<<"$(popup_geometry)"
+right_x=$((px + pw)) mid_y=$((py + ph / 2)) mid_x=$((px + pw / 2)) below_y=$((py + ph))
+xdotool key Escape
+wait_for "the File menu stayed open" menu_gone
+shot menu-closed
+right_before=$(pixel "$right_x" "$mid_y")
+below_before=$(pixel "$mid_x" "$below_y")
+click "${file_menu[@]}"
+wait_for "File opened no menu" menu_shown
+wait_for "the File menu casts no shadow right of and below it" shaded
+shot menu-shadow
+xdotool key Escape
+wait_for "the menu's shadow stayed after it closed" unshaded
+
 # 2. The name header twice, then Ctrl+click a second row, then a double click on the first.
 click "${name_header[@]}"
 shot sorted-descending
