@@ -28,7 +28,7 @@ TEST(ShadowStyle, FollowsTheCapabilities)
     EXPECT_EQ(ChooseShadowStyle(false, blend), TShadowStyle::AlphaBlended);
     EXPECT_EQ(ChooseShadowStyle(false, none), TShadowStyle::Plain);
     EXPECT_EQ(ChooseShadowStyle(true, layered), TShadowStyle::Plain);
-    EXPECT_EQ(ChooseShadowStyle(false, ui::Capabilities()), TShadowStyle::Plain) << "the program's capabilities";
+    EXPECT_EQ(ChooseShadowStyle(false, ui::Capabilities()), TShadowStyle::Layered) << "the program's capabilities";
 }
 
 std::uint8_t At(const std::vector<std::uint8_t>& alpha, int width, int x, int y)

@@ -180,8 +180,8 @@ BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* si
         return FALSE;
     if ((flags & ULW_ALPHA) != 0 && (blend == nullptr || blend->BlendOp != AC_SRC_OVER))
         return FALSE;
-    if (perPixel && (!w->IsTopLevel() || (w->ExStyle & WS_EX_LAYERED) == 0 ||
-                     !GetCapabilities().LayeredPerPixelAlpha || (source == nullptr && w->Alpha == nullptr)))
+    if (perPixel && (!w->IsTopLevel() || (w->ExStyle & WS_EX_LAYERED) == 0 || !GetCapabilities().LayeredPerPixelAlpha ||
+                     (source == nullptr && w->Alpha == nullptr)))
         return FALSE;
     if (position != nullptr || size != nullptr) {
         const POINT at = position != nullptr ? *position : POINT{w->Bounds.left, w->Bounds.top};
@@ -195,8 +195,8 @@ BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* si
     const POINT from = sourcePoint != nullptr ? *sourcePoint : POINT{};
     if (perPixel) {
         DeviceContext* dc = source != nullptr ? ToDC(source) : nullptr;
-        QImage picture = dc != nullptr ? PremultipliedPart(*dc, from.x, from.y, w->Width(), w->Height())
-                                       : w->Alpha->Picture;
+        QImage picture =
+            dc != nullptr ? PremultipliedPart(*dc, from.x, from.y, w->Width(), w->Height()) : w->Alpha->Picture;
         if (picture.isNull())
             return FALSE;
         w->LayeredAlpha = blend->SourceConstantAlpha;

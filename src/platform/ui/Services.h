@@ -332,6 +332,17 @@ public:
     virtual QImage Grab(const RECT& rect) = 0;
 };
 
+// A screen whose every point has a colour of its own (red x mod 256, green y mod 256, blue 200), so that a grab
+// from the wrong place shows; records each grab.
+class PatternedScreen final : public IScreenContents {
+public:
+    static COLORREF At(int x, int y) { return RGB(x % 256, y % 256, 200); }
+    bool Composited() override { return IsComposited; }
+    QImage Grab(const RECT& rect) override;
+    bool IsComposited = false;
+    std::vector<RECT> Grabs;
+};
+
 // The default asks the X server whether a compositing manager holds its selection (Wayland always composites)
 // and grabs from the Qt screen under the rectangle.
 IScreenContents& ScreenContents();

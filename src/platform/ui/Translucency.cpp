@@ -57,9 +57,8 @@ bool X11Composited()
     const std::string name = "_NET_WM_CM_S" + std::to_string(X11ScreenNumber());
     const auto free = [](void* reply) { std::free(reply); };
     const std::unique_ptr<xcb_intern_atom_reply_t, decltype(free)> atom(
-        xcb_intern_atom_reply(connection,
-                              xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str()),
-                              nullptr),
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr),
         free);
     if (atom == nullptr || atom->atom == XCB_ATOM_NONE)
         return false;  // nobody ever took the selection
@@ -91,9 +90,9 @@ public:
         if (screen == nullptr || area.isEmpty())
             return QImage();
         const QRect geometry = screen->geometry();
-        QImage image = screen->grabWindow(0, area.x() - geometry.x(), area.y() - geometry.y(), area.width(),
-                                          area.height())
-                           .toImage();
+        QImage image =
+            screen->grabWindow(0, area.x() - geometry.x(), area.y() - geometry.y(), area.width(), area.height())
+                .toImage();
         if (image.isNull())
             return image;
         if (image.size() != area.size())  // a scaled screen grabs device pixels
@@ -206,8 +205,9 @@ void RenderWidget(QPainter& painter, QWidget* widget, const QRect& area, const Q
 {
     const QRect on = ScreenGeometry(widget);
     const QRegion part = region & on;
+    // The part's top-left lands on the target offset, not the widget's.
     if (!part.isEmpty())
-        widget->render(&painter, on.topLeft() - area.topLeft(), part.translated(-on.topLeft()));
+        widget->render(&painter, part.boundingRect().topLeft() - area.topLeft(), part.translated(-on.topLeft()));
 }
 
 // Draws the program's shown top-level windows below `below`, bottom first and each over its own class shadow,
@@ -332,6 +332,16 @@ void ShowDropShadow(Window* w)
 
 }  // namespace
 
+QImage PatternedScreen::Grab(const RECT& rect)
+{
+    Grabs.push_back(rect);
+    QImage image(std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, ToQColor(At(rect.left + x, rect.top + y)).rgb());
+    return image;
+}
+
 IScreenContents& ScreenContents() { return ContentsSlot().Get(); }
 IScreenContents* SetScreenContents(IScreenContents* contents) { return ContentsSlot().Set(contents); }
 
@@ -359,8 +369,10 @@ void SetTranslucentPicture(Window* w, QImage picture, BYTE constantAlpha)
         // A translucent background must be chosen before the platform window exists; a window that shows
         // per-pixel alpha is a fresh one, still hidden.
         w->Alpha->Composited = w->Widget != nullptr && ScreenContents().Composited();
-        if (w->Widget != nullptr)
-            w->Widget->setAttribute(Qt::WA_TranslucentBackground, w->Alpha->Composited);
+        if (w->Widget != nullptr && w->Alpha->Composited) {
+            w->Widget->setAttribute(Qt::WA_OpaquePaintEvent, false);  // what lies beneath shows through
+            w->Widget->setAttribute(Qt::WA_TranslucentBackground);
+        }
     }
     w->Alpha->Picture = std::move(picture);
     w->Alpha->Opacity = constantAlpha / 255.0;
