@@ -19,10 +19,11 @@ using toolkit::TRect;
 TEST(ShadowStyle, FollowsTheCapabilities)
 {
     ui::Capabilities none;
+    none.LayeredPerPixelAlpha = false;
     ui::Capabilities layered;
     layered.LayeredPerPixelAlpha = true;
     layered.AlphaBlend = true;
-    ui::Capabilities blend;
+    ui::Capabilities blend = none;
     blend.AlphaBlend = true;
     EXPECT_EQ(ChooseShadowStyle(false, layered), TShadowStyle::Layered);
     EXPECT_EQ(ChooseShadowStyle(false, blend), TShadowStyle::AlphaBlended);
