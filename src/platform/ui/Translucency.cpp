@@ -258,13 +258,18 @@ void Track(Translucency& alpha, QWidget* widget, const Window* below)
 void RefreshStale()
 {
     RefreshPosted = false;
-    for (Backdropped& b : Backdrops()) {
+    // By index: drawing the windows below runs their paint handlers, which may change the list.
+    for (std::size_t i = 0; i < Backdrops().size(); ++i) {
+        Backdropped& b = Backdrops()[i];
         if (b.Stale.isEmpty() || b.Alpha->Backdrop.isNull())
             continue;
         const QRegion stale = b.Stale;
         b.Stale = QRegion();
+        QWidget* widget = b.Widget;
+        const QPoint origin = b.Alpha->Area.topLeft();
         RenderBeneath(b.Alpha->Backdrop, b.Alpha->Area, stale, b.Below);
-        b.Widget->update(stale.translated(-b.Alpha->Area.topLeft()));
+        if (i < Backdrops().size() && Backdrops()[i].Widget == widget)
+            widget->update(stale.translated(-origin));
     }
 }
 
