@@ -200,8 +200,12 @@ void TShadow::Render()
     ui::HDC memory = ui::CreateCompatibleDC(screen);
     ui::HBITMAP bitmap = ui::CreateCompatibleBitmap(screen, width, height);
     ui::HGDIOBJ old = ui::SelectObject(memory, bitmap);
-    const TRect all{0, 0, width, height};
-    ui::StretchRgbaPixels(memory, all, width, height, RgbaBuffer(255));
+    // Black pixels with their alpha in the top byte: premultiplied, as the per-pixel blend reads them.
+    const std::vector<std::uint8_t> alpha = FillBuffer();
+    std::vector<std::uint32_t> pixels(alpha.size());
+    std::transform(alpha.begin(), alpha.end(), pixels.begin(),
+                   [](std::uint8_t a) { return static_cast<std::uint32_t>(a) << 24; });
+    (void)ui::SetBitmapBits(bitmap, static_cast<ui::DWORD>(pixels.size() * sizeof(std::uint32_t)), pixels.data());
     const ui::POINT position{GetLeft(), GetTop()};
     const ui::SIZE size{width, height};
     const ui::POINT origin{0, 0};

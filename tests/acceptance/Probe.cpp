@@ -5,6 +5,8 @@
 //   ovrel_probe tag FILE ID           the text of a property of the image, as the program shows it
 //   ovrel_probe pixel PNG X Y         the colour at a point of a shot, as RRGGBB
 //   ovrel_probe config FILE           what a configuration file holds: the language and the last folder
+//   ovrel_probe zoom PNG X Y W H N OUT.png   a part of a shot, N times larger (to look at a few pixels)
+//   ovrel_probe screen X Y [X Y...]   the colours at points of the screen now, as RRGGBB, one a line
 #include "imaging/Builders.h"
 #include "imaging/PixelBuilders.h"
 #include "support/Screenshot.h"
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRect>
 #include <QScreen>
 
 #include <algorithm>
@@ -134,6 +137,30 @@ int Find(const std::string& path, int x, int y0, int y1, const std::string& colo
     return 1;
 }
 
+int Screen(int count, char** points)
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return 1;
+    const QImage image = screen->grabWindow(0).toImage();
+    for (int i = 0; i + 1 < count; i += 2) {
+        const int x = std::atoi(points[i]);
+        const int y = std::atoi(points[i + 1]);
+        if (!image.valid(x, y))
+            return 1;
+        std::printf("%06X\n", image.pixel(x, y) & 0xFFFFFFu);
+    }
+    return 0;
+}
+
+int Zoom(const std::string& path, const QRect& part, int factor, const std::string& out)
+{
+    const QImage image(QString::fromStdString(path));
+    if (image.isNull() || factor < 1)
+        return 1;
+    return image.copy(part).scaled(part.size() * factor).save(QString::fromStdString(out), "PNG") ? 0 : 1;
+}
+
 int Config(const std::string& file)
 {
     if (app::LoadConfig(file) != app::TConfigLoad::clLoaded)
@@ -170,7 +197,18 @@ int main(int argc, char** argv)
         QGuiApplication application(argc, argv);
         return Find(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argv[6]);
     }
+    if (command == "screen" && argc >= 4 && argc % 2 == 0) {
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        QGuiApplication application(argc, argv);
+        return Screen(argc - 2, argv + 2);
+    }
+    if (command == "zoom" && argc == 9) {
+        QGuiApplication application(argc, argv);
+        return Zoom(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])),
+                    std::atoi(argv[7]), argv[8]);
+    }
     std::fprintf(stderr, "usage: ovrel_probe fixtures DIR | grab OUT.png | tag FILE ID | pixel PNG X Y | "
-                         "find PNG X Y0 Y1 RRGGBB | config FILE\n");
+                         "find PNG X Y0 Y1 RRGGBB | config FILE | zoom PNG X Y W H N OUT.png | "
+                         "screen X Y...\n");
     return 2;
 }

@@ -128,6 +128,61 @@ xdotool type photos
 shot folder-chosen
 [ "$(pixel "${preview[@]}")" != FFFFFF ] || fail "the preview of the first image is missing"
 
+# 1b. An open menu casts its shadow: the pixels just right of and below the File menu are darker than with the
+# menu closed, and once it closes they are what they were. A first open and close lets the activation settle, so
+# that what lies under the menu is the same with it closed and open.
+popup_geometry() {  # the shown window other than the main one and the shadow bands: "X Y W H"
+  local w
+  for w in $(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null); do
+    [ "$w" = "$window" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 10 ] && [ "$HEIGHT" -gt 10 ] && echo "$X $Y $WIDTH $HEIGHT" && return 0
+  done
+  return 1
+}
+menu_shown() { popup_geometry >/dev/null; }
+menu_gone() { ! popup_geometry >/dev/null; }
+# The colours just right of and below the menu, on the screen now.
+shadow_points() { "$probe" screen "$right_x" "$mid_y" "$mid_x" "$below_y" 2>/dev/null | tr '\n' ' '; }
+# darker A B: colour A is darker than B on every channel, by more than a rounding step in all.
+darker() {
+  local a=$1 b=$2 i sum=0
+  for i in 0 2 4; do
+    [ $((16#${a:i:2})) -le $((16#${b:i:2})) ] || return 1
+    sum=$((sum + 16#${b:i:2} - 16#${a:i:2}))
+  done
+  [ $sum -gt 24 ]
+}
+shaded() {
+  local now
+  read -r -a now <<<"$(shadow_points)"
+  [ ${#now[@]} = 2 ] && darker "${now[0]}" "${before[0]}" && darker "${now[1]}" "${before[1]}"
+}
+unshaded() { [ "$(shadow_points)" = "${before[*]} " ]; }
+click "${file_menu[@]}"
+wait_for "File opened no menu" menu_shown
+read -r px py pw ph <<<"$(popup_geometry)"
+right_x=$((px + pw)) mid_y=$((py + ph / 2)) mid_x=$((px + pw / 2)) below_y=$((py + ph))
+xdotool key Escape
+wait_for "the File menu stayed open" menu_gone
+# What lay under the menu has repainted once two reads in a row agree.
+settled() {
+  local again
+  again=$(shadow_points)
+  [ "$again" = "${last_points:-}" ] && [ -n "$again" ] && return 0
+  last_points=$again
+  return 1
+}
+wait_for "the screen under the closed menu did not settle" settled
+read -r -a before <<<"$last_points"
+[ ${#before[@]} = 2 ] || fail "the screen could not be read"
+click "${file_menu[@]}"
+wait_for "File opened no menu" menu_shown
+wait_for "the File menu casts no shadow right of and below it" shaded
+shot menu-shadow
+xdotool key Escape
+wait_for "the menu's shadow stayed after it closed (${before[*]})" unshaded
+
 # 2. The name header twice, then Ctrl+click a second row, then a double click on the first.
 click "${name_header[@]}"
 shot sorted-descending

@@ -19,16 +19,17 @@ using toolkit::TRect;
 TEST(ShadowStyle, FollowsTheCapabilities)
 {
     ui::Capabilities none;
+    none.LayeredPerPixelAlpha = false;
     ui::Capabilities layered;
     layered.LayeredPerPixelAlpha = true;
     layered.AlphaBlend = true;
-    ui::Capabilities blend;
+    ui::Capabilities blend = none;
     blend.AlphaBlend = true;
     EXPECT_EQ(ChooseShadowStyle(false, layered), TShadowStyle::Layered);
     EXPECT_EQ(ChooseShadowStyle(false, blend), TShadowStyle::AlphaBlended);
     EXPECT_EQ(ChooseShadowStyle(false, none), TShadowStyle::Plain);
     EXPECT_EQ(ChooseShadowStyle(true, layered), TShadowStyle::Plain);
-    EXPECT_EQ(ChooseShadowStyle(false, ui::Capabilities()), TShadowStyle::Plain) << "the program's capabilities";
+    EXPECT_EQ(ChooseShadowStyle(false, ui::Capabilities()), TShadowStyle::Layered) << "the program's capabilities";
 }
 
 std::uint8_t At(const std::vector<std::uint8_t>& alpha, int width, int x, int y)

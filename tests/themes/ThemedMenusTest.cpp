@@ -15,13 +15,17 @@
 #include "themes/ThemedToolbars.h"
 
 #include "platform/ui/Messages.h"
+#include "platform/ui/Services.h"
 #include "platform/ui/Window.h"
 #include "toolkit/ExtCtrls.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -407,10 +411,32 @@ TEST_F(ThemedMenus, ShadowWindowsArePlainHalfBandsWithoutAlphaAndLetTheMousePass
         EXPECT_NE(hit, right.GetHandle());
         EXPECT_NE(hit, nullptr) << "the form below takes the point";
     }
+    Table().Caps.LayeredPerPixelAlpha = false;
     Table().Caps.AlphaBlend = true;
     TShadows blended(TRect{}, popup, 4, 61, false);
     EXPECT_EQ(blended.GetShadows()[0]->GetStyle(), TShadowStyle::AlphaBlended);
     EXPECT_EQ(BoundsOf(blended), BoundsOf(PlaceShadows(TRect{}, popup, 4, false)));
+}
+
+TEST_F(ThemedMenus, LayeredShadowsDarkenWhatLiesBeneathByTheirBandAndOpacity)
+{
+    ui::PatternedScreen screen;
+    ui::ScopedService<ui::IScreenContents> contents(ui::SetScreenContents, screen);
+    const TRect popup{1500, 1200, 1600, 1260};  // away from the form: only the screen lies beneath
+    TShadows shadows(TRect{}, popup, 4, 61, false);
+    TShadow& right = *shadows.GetShadows()[0];
+    ASSERT_EQ(right.GetStyle(), TShadowStyle::Layered);
+    shadows.ShowAfter(Form->GetHandle());
+    const QImage shown = ui::GetWindowWidget(right.GetHandle())->grab().toImage();
+    // Across the band's middle its alpha falls 255, 191, 127, 63, each at 61 of 255.
+    for (int x = 0; x < 4; ++x) {
+        SCOPED_TRACE(x);
+        const int alpha = (255 - x * 64) * 61 / 255;
+        const ui::COLORREF under = ui::PatternedScreen::At(1600 + x, 1234);
+        const ui::COLORREF pixel = PixelAt(shown, x, 30);
+        EXPECT_NEAR(ui::GetRValue(pixel), ui::GetRValue(under) * (255 - alpha) / 255, 2);
+        EXPECT_NEAR(ui::GetBValue(pixel), ui::GetBValue(under) * (255 - alpha) / 255, 2);
+    }
 }
 
 class RecordedMenus : public ThemedMenus {
@@ -471,20 +497,46 @@ TEST_F(ThemedMenuShadows, ADropDownShadesItselfAndItsButtonAndCastsThemAgainWhen
                 TRect file = Bar->GetView()->FindViewerOfItem(File)->GetBoundsRect();
                 const TPoint origin = Bar->ClientToScreen(TPoint{0, 0});
                 ui::OffsetRect(&file, origin.x, origin.y);
-                return BoundsOf(PlaceShadows(file, window, 4, true));
+                return BoundsOf(PlaceShadows(file, window, 4, false));
             };
             EXPECT_EQ(BoundsOf(*popup->GetShadows()), expected());
+            const auto handles = [&] {
+                std::vector<ui::HWND> out;
+                for (const std::unique_ptr<TShadow>& shadow : popup->GetShadows()->GetShadows()) {
+                    if (shadow)
+                        out.push_back(shadow->GetHandle());
+                }
+                return out;
+            };
+            // Which shadow windows go, told by the platform as they are destroyed: a freed window's address may
+            // come back for the next one.
+            std::vector<ui::HWND> destroyed;
+            ui::HHOOK hook = ui::SetWindowsHookEx(
+                ui::WH_CBT,
+                [&](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
+                    if (code == ui::HCBT_DESTROYWND)
+                        destroyed.push_back(reinterpret_cast<ui::HWND>(wParam));
+                    return ui::CallNextHookEx(nullptr, code, wParam, lParam);
+                },
+                nullptr, 0);
+            const std::vector<ui::HWND> first = handles();
             for (const std::unique_ptr<TShadow>& shadow : popup->GetShadows()->GetShadows()) {
                 if (shadow) {
                     EXPECT_TRUE(ui::IsWindowVisible(shadow->GetHandle()));
+                    EXPECT_EQ(shadow->GetStyle(), TShadowStyle::Layered);
                 }
             }
-
             popup->SetBounds(popup->GetLeft() + 10, popup->GetTop(), popup->GetWidth(), popup->GetHeight() + 5);
             EXPECT_EQ(BoundsOf(*popup->GetShadows()), expected()) << "cast again for the new place";
-            const TShadows* shown = popup->GetShadows();
+            for (ui::HWND old : first)
+                EXPECT_NE(std::find(destroyed.begin(), destroyed.end(), old), destroyed.end()) << "rebuilt";
+            const std::vector<ui::HWND> second = handles();
+            destroyed.clear();
             ui::ShowWindow(popup->GetHandle(), ui::SW_HIDE);
-            EXPECT_EQ(popup->GetShadows(), shown) << "hiding keeps them";
+            ui::UnhookWindowsHookEx(hook);
+            EXPECT_TRUE(destroyed.empty()) << "hiding keeps them";
+            ASSERT_NE(popup->GetShadows(), nullptr);
+            EXPECT_EQ(handles(), second);
             checked = true;
         })
         .Key(ui::VK_ESCAPE)

@@ -925,6 +925,19 @@ QImage* GetBitmapImage(HBITMAP bitmap)
     return b ? &b->Image : nullptr;
 }
 
+LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits)
+{
+    auto* b = ObjectAs<BitmapObject>(bitmap, OBJ_BITMAP);
+    if (!b || b->Monochrome() || !bits || b->Image.format() != QImage::Format_ARGB32)
+        return 0;
+    const auto rowBytes = static_cast<std::size_t>(b->Image.width()) * 4;
+    const std::size_t rows = std::min<std::size_t>(bytes / rowBytes, static_cast<std::size_t>(b->Image.height()));
+    const auto* src = static_cast<const std::uint8_t*>(bits);
+    for (std::size_t y = 0; y < rows; ++y)
+        std::copy_n(src + y * rowBytes, rowBytes, b->Image.scanLine(static_cast<int>(y)));
+    return static_cast<LONG>(rows * rowBytes);
+}
+
 QFont GetRealizedFont(HFONT font)
 {
     auto* f = ObjectAs<FontObject>(font, OBJ_FONT);
@@ -1681,21 +1694,15 @@ BOOL AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source
     if (!dst || !src || blend.BlendOp != AC_SRC_OVER || width <= 0 || height <= 0 || sourceWidth <= 0 ||
         sourceHeight <= 0)
         return FALSE;
-    QImage* surface = src->Surface();
-    if (!surface)
-        return FALSE;
-    const QPoint at = LogicalToImage(*src, sourceX, sourceY);
-    QImage part = surface->copy(QRect(at, QSize(sourceWidth, sourceHeight)));
+    QImage part;
     if (blend.AlphaFormat & AC_SRC_ALPHA) {
-        // The source holds premultiplied pixels in its 32 bits. A premultiplied surface already says so;
-        // converting it to straight alpha first would premultiply it twice.
-        if (part.format() != QImage::Format_ARGB32_Premultiplied) {
-            part = part.convertToFormat(QImage::Format_ARGB32);
-            part.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-        }
-    } else {
-        part = part.convertToFormat(QImage::Format_RGB32);
+        part = PremultipliedPart(*src, sourceX, sourceY, sourceWidth, sourceHeight);
+    } else if (QImage* surface = src->Surface()) {
+        const QPoint at = LogicalToImage(*src, sourceX, sourceY);
+        part = surface->copy(QRect(at, QSize(sourceWidth, sourceHeight))).convertToFormat(QImage::Format_RGB32);
     }
+    if (part.isNull())
+        return FALSE;
     SurfacePainter sp(*dst);
     if (!sp.IsActive())
         return TRUE;
@@ -1704,6 +1711,21 @@ BOOL AlphaBlend(HDC destination, int x, int y, int width, int height, HDC source
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(QRect(LogicalToImage(*dst, x, y), QSize(width, height)), part);
     return TRUE;
+}
+
+QImage PremultipliedPart(DeviceContext& dc, int x, int y, int width, int height)
+{
+    QImage* surface = dc.Surface();
+    if (!surface)
+        return QImage();
+    QImage part = surface->copy(QRect(LogicalToImage(dc, x, y), QSize(width, height)));
+    // The 32 bits already hold premultiplied pixels. A premultiplied surface says so itself; converting it to
+    // straight alpha first would premultiply it twice.
+    if (part.format() != QImage::Format_ARGB32_Premultiplied) {
+        part = part.convertToFormat(QImage::Format_ARGB32);
+        part.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    return part;
 }
 
 COLORREF GetNearestColor(HDC dc, COLORREF color) { return ToDC(dc) ? (color & 0xFFFFFF) : CLR_INVALID; }

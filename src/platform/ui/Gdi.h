@@ -325,6 +325,9 @@ DWORD GetObjectType(HDC dc);  // OBJ_DC or OBJ_MEMDC
 // The pixels of a bitmap: Format_ARGB32 for colour bitmaps (B,G,R,A bytes, top-down), Format_Mono for
 // monochrome ones (1 = white). Null for an unknown handle. Borrowed: valid until the bitmap is deleted.
 QImage* GetBitmapImage(HBITMAP bitmap);
+// Copies whole rows of 32-bit pixels (B, G, R, A bytes, top-down) into a colour bitmap, the fourth byte as it
+// stands (per-pixel alpha reads it); returns the bytes copied, 0 for a monochrome bitmap or null bits.
+LONG SetBitmapBits(HBITMAP bitmap, DWORD bytes, const void* bits);
 // The QFont a font object realises (the sans substitutes applied, pixel size from lfHeight).
 QFont GetRealizedFont(HFONT font);
 // Number of live non-stock GDI objects and DCs (leak checks in tests).

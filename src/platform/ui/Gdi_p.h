@@ -119,6 +119,9 @@ QRect ToQRect(const RECT& rect);  // empty when right <= left or bottom <= top
 QPoint LogicalToImage(const DeviceContext& dc, int x, int y);
 // The region a drawing call may touch, in image coordinates.
 QRegion EffectiveClip(DeviceContext& dc);
+// A part of the DC's surface (logical position, size) whose 32 bits are read as premultiplied pixels, as
+// per-pixel alpha reads them; null without a surface.
+QImage PremultipliedPart(DeviceContext& dc, int x, int y, int width, int height);
 
 // A QPainter over a DC's surface, clipped, in image coordinates. Monochrome surfaces are painted through a
 // 32-bit copy that is thresholded back when the painter ends.

@@ -1,5 +1,6 @@
 // What shows over or through windows: the desktop's outline (drags that draw a frame instead of moving the
-// window) with its overlay window and the update lock, and the constant alpha of layered windows.
+// window) with its overlay window and the update lock, and the alpha of layered windows (the per-pixel
+// pictures are shown by Translucency.cpp).
 
 #include "platform/ui/Window.h"
 
@@ -173,12 +174,15 @@ BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* 
 BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* size, HDC source,
                          const POINT* sourcePoint, COLORREF, const BLENDFUNCTION* blend, DWORD flags)
 {
-    Window* w = LayeredTopLevel(window);
+    const bool perPixel = (flags & ULW_ALPHA) != 0 && blend != nullptr && (blend->AlphaFormat & AC_SRC_ALPHA) != 0;
+    Window* w = perPixel ? ToWindow(window) : LayeredTopLevel(window);
     if (w == nullptr || (flags & ULW_COLORKEY) != 0)
         return FALSE;
-    if ((flags & ULW_ALPHA) != 0 &&
-        (blend == nullptr || blend->BlendOp != AC_SRC_OVER || (blend->AlphaFormat & AC_SRC_ALPHA) != 0))
-        return FALSE;  // per-pixel alpha needs a compositor path the layer does not have
+    if ((flags & ULW_ALPHA) != 0 && (blend == nullptr || blend->BlendOp != AC_SRC_OVER))
+        return FALSE;
+    if (perPixel && (!w->IsTopLevel() || (w->ExStyle & WS_EX_LAYERED) == 0 || !GetCapabilities().LayeredPerPixelAlpha ||
+                     (source == nullptr && w->Alpha == nullptr)))
+        return FALSE;
     if (position != nullptr || size != nullptr) {
         const POINT at = position != nullptr ? *position : POINT{w->Bounds.left, w->Bounds.top};
         const SIZE extent = size != nullptr ? *size : SIZE{w->Width(), w->Height()};
@@ -188,8 +192,20 @@ BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* si
         if (ToWindow(window) == nullptr)
             return FALSE;
     }
+    const POINT from = sourcePoint != nullptr ? *sourcePoint : POINT{};
+    if (perPixel) {
+        DeviceContext* dc = source != nullptr ? ToDC(source) : nullptr;
+        QImage picture =
+            dc != nullptr ? PremultipliedPart(*dc, from.x, from.y, w->Width(), w->Height()) : w->Alpha->Picture;
+        if (picture.isNull())
+            return FALSE;
+        w->LayeredAlpha = blend->SourceConstantAlpha;
+        SetTranslucentPicture(w, std::move(picture), blend->SourceConstantAlpha);
+        ApplyWindowOpacity(w);
+        return TRUE;
+    }
+    DropTranslucentPicture(w);
     if (source != nullptr) {
-        const POINT from = sourcePoint != nullptr ? *sourcePoint : POINT{};
         HDC dc = GetWindowDC(w);
         BitBlt(dc, 0, 0, w->Width(), w->Height(), source, from.x, from.y, SRCCOPY);
         ReleaseDC(w, dc);

@@ -71,6 +71,10 @@ protected:
         if (FWindow == nullptr || FWindow->Image.isNull())
             return;
         QPainter painter(this);
+        if (FWindow->Alpha != nullptr) {
+            PaintTranslucency(painter, e->rect(), *FWindow->Alpha, &FWindow->Image);
+            return;
+        }
         if (FWindow->Native) {
             // Only the frame is ours here: the control covers the client area and the layer lies above it.
             painter.fillRect(e->rect(), ToQColor(GetSysColor(COLOR_BTNFACE)));
@@ -346,6 +350,7 @@ private:
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         switch (event->type()) {
+        case QEvent::Paint: NoteRepaint(widget, static_cast<QPaintEvent*>(event)->region()); return false;
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
@@ -541,6 +546,7 @@ void DestroyWindowWidget(Window* w)
     QWidget* widget = w->Widget;
     if (widget == nullptr)
         return;
+    ForgetTranslucency(w);
     WindowSystem& s = System();
     s.ByWidget.erase(widget);
     w->Widget = nullptr;
@@ -573,6 +579,9 @@ void SyncWidgetGeometry(Window* w)
 {
     if (w->Widget == nullptr)
         return;
+    const bool shown = w->IsTopLevel() && w->Widget->isVisible();
+    if (shown)
+        TranslucencyMoving(w);
     Syncing = true;
     if (w->Parent != nullptr) {
         w->Widget->setGeometry(w->Parent->Client.left + w->Bounds.left, w->Parent->Client.top + w->Bounds.top,
@@ -582,6 +591,8 @@ void SyncWidgetGeometry(Window* w)
     }
     Syncing = false;
     PlaceControlInClient(w);
+    if (shown)
+        TranslucencyMoved(w);
 }
 
 void PlaceControlInClient(Window* w)
@@ -606,6 +617,8 @@ void SyncWidgetVisibility(Window* w, bool visible, bool activate)
             return;
         ApplySizeHints(w, limits);
     }
+    if (visible && w->IsTopLevel())
+        TranslucencyShowing(w);
     Syncing = true;
     if (visible) {
         if (w->IsTopLevel())
@@ -615,6 +628,12 @@ void SyncWidgetVisibility(Window* w, bool visible, bool activate)
         w->Widget->hide();
     }
     Syncing = false;
+    if (!w->IsTopLevel())
+        return;
+    if (visible)
+        TranslucencyShown(w);
+    else
+        TranslucencyHidden(w);
 }
 
 void ApplyInputTransparency(Window* w)
@@ -643,7 +662,8 @@ void ApplyWindowOpacity(Window* w)
 {
     if (w->Widget == nullptr || !w->IsTopLevel())
         return;
-    const bool layered = (w->ExStyle & WS_EX_LAYERED) != 0;
+    // A per-pixel picture carries its constant alpha itself.
+    const bool layered = (w->ExStyle & WS_EX_LAYERED) != 0 && w->Alpha == nullptr;
     w->Widget->setWindowOpacity(layered ? w->LayeredAlpha / 255.0 : 1.0);
 }
 
@@ -658,8 +678,9 @@ Window* GrabCandidate()
     if (s.Capture == nullptr || s.Capture->Destroyed || s.Capture->Native)
         return nullptr;
     for (Window* w : s.TopLevels) {
+        // A window that lets the mouse through (a shadow) never holds the grab.
         if (!w->Destroyed && !w->Native && w->Widget != nullptr && !w->Minimized && (w->Style & WS_VISIBLE) != 0 &&
-            (w->Style & WS_POPUP) != 0 && !IsFramedTopLevel(w))
+            (w->Style & WS_POPUP) != 0 && !IsFramedTopLevel(w) && !w->InputTransparent)
             return w;
     }
     return nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The services the UI layer and the program reach through an interface, so tests can put fakes in their place:
 // clock, timer driver, exception handler, screens, sound, message boxes, file dialogs, opener, help, clipboard,
-// colour dialog and the desktop's outline overlay.
+// colour dialog, the desktop's outline overlay and the screen's contents.
 // Each has a production default; Set...(&fake) replaces it (borrowed: the fake must outlive its use) and
 // Set...(nullptr) restores the default. ScopedService does both around a test.
 
@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+class QImage;
 
 namespace ovrel::ui {
 
@@ -316,6 +318,35 @@ public:
 // The default is an input-transparent, frameless top-level window over the rectangles, in a halftone pattern.
 IOutlineOverlay& OutlineOverlay();
 IOutlineOverlay* SetOutlineOverlay(IOutlineOverlay* overlay);
+
+// ---- Screen contents --------------------------------------------------------------------------------------
+
+// What windows with per-pixel alpha are shown over: a compositing manager blends them with what lies beneath,
+// or, where none runs, the layer blends them over a copy of the screen taken before they show.
+class IScreenContents {
+public:
+    virtual ~IScreenContents() = default;
+    // A compositing manager runs: translucent top-level windows show what lies beneath them.
+    virtual bool Composited() = 0;
+    // The screen's pixels in rect (screen coordinates), opaque, at rect's size; null when they cannot be read.
+    virtual QImage Grab(const RECT& rect) = 0;
+};
+
+// A screen whose every point has a colour of its own (red x mod 256, green y mod 256, blue 200), so that a grab
+// from the wrong place shows; records each grab.
+class PatternedScreen final : public IScreenContents {
+public:
+    static COLORREF At(int x, int y) { return RGB(x % 256, y % 256, 200); }
+    bool Composited() override { return IsComposited; }
+    QImage Grab(const RECT& rect) override;
+    bool IsComposited = false;
+    std::vector<RECT> Grabs;
+};
+
+// The default asks the X server whether a compositing manager holds its selection (Wayland always composites)
+// and grabs from the Qt screen under the rectangle.
+IScreenContents& ScreenContents();
+IScreenContents* SetScreenContents(IScreenContents* contents);
 
 // ---- Guard ------------------------------------------------------------------------------------------------
 

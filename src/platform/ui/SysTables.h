@@ -155,7 +155,7 @@ struct Capabilities {
     bool TrackMouseEvent = true;
     bool MonitorApi = true;
     bool LayeredConstantAlpha = false;  // true only where the platform composites windows
-    bool LayeredPerPixelAlpha = false;
+    bool LayeredPerPixelAlpha = true;  // composited, or blended over a copy of the screen
     bool AlphaBlend = false;
     bool AlphaBlendBehind = false;
     bool Accessibility = false;

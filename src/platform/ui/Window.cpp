@@ -688,6 +688,7 @@ LONG_PTR SetWindowLongPtr(HWND window, int index, LONG_PTR value)
         w->ExStyle = exStyle;
         if (wasLayered != ((exStyle & WS_EX_LAYERED) != 0)) {
             w->LayeredAlpha = 255;
+            DropTranslucentPicture(w);
             ApplyWindowOpacity(w);
         }
         break;

@@ -314,7 +314,11 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD fla
 BOOL GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 // As SetLayeredWindowAttributes with ULW_ALPHA and a constant-alpha blend; position and size, when given,
 // move and size the window, and a source DC, when given, becomes its picture (from sourcePoint, or 0,0).
-// Per-pixel alpha (AC_SRC_ALPHA) is not available: FALSE. screenDc is accepted and ignored.
+// With per-pixel alpha (AC_SRC_ALPHA, where GetCapabilities().LayeredPerPixelAlpha) the source's 32 bits are
+// premultiplied pixels: the window shows them over what lies beneath it, through the compositor or over a
+// copy of the screen (see IScreenContents), faded by the constant alpha; a call without a source keeps the
+// picture and changes the rest. A later constant-alpha call makes the picture opaque again, as does clearing
+// WS_EX_LAYERED. screenDc is accepted and ignored.
 BOOL UpdateLayeredWindow(HWND window, HDC screenDc, const POINT* position, const SIZE* size, HDC source,
                          const POINT* sourcePoint, COLORREF key, const BLENDFUNCTION* blend, DWORD flags);
 

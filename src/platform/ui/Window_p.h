@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+class QPainter;
+
 namespace ovrel::ui {
 
 class Cursor {
@@ -35,6 +37,17 @@ struct ScrollBarState {
     SCROLLINFO Info;
     bool Visible = false;
     bool Enabled = true;
+};
+
+// A picture with per-pixel alpha on the screen. A compositing manager blends it with what lies beneath;
+// where none runs, it is blended over a copy of what lay beneath when it showed, which the program's own
+// windows below keep current as they repaint.
+struct Translucency {
+    QImage Picture;  // premultiplied, widget coordinates
+    qreal Opacity = 1.0;  // applied to the whole picture
+    bool Composited = false;  // the widget has a translucent background: the compositor blends it
+    QRect Area;  // screen rectangle the backdrop stands for
+    QImage Backdrop;  // what lies beneath Area, opaque; null when composited or not shown
 };
 
 class Window {
@@ -61,6 +74,7 @@ public:
     bool Maximized = false;
     bool InputTransparent = false;  // answered HTTRANSPARENT when shown: Qt passes input through it
     BYTE LayeredAlpha = 255;  // constant alpha of a WS_EX_LAYERED window
+    std::shared_ptr<Translucency> Alpha;  // a layered window's per-pixel picture; null: the Image, opaque
     int InUse = 0;  // window procedure calls on the stack
 
     RECT Bounds;  // parent client coordinates (screen for top-level windows)
@@ -214,6 +228,20 @@ void ApplyInputTransparency(Window* window);
 void UpdatePointerGrab();
 // Shows a layered window's constant alpha as the widget's opacity (1 when not layered).
 void ApplyWindowOpacity(Window* window);
+// Per-pixel alpha (Translucency.cpp). A layered window takes a premultiplied picture with a constant alpha.
+void SetTranslucentPicture(Window* window, QImage picture, BYTE constantAlpha);
+void DropTranslucentPicture(Window* window);  // opaque again
+void PaintTranslucency(QPainter& painter, const QRect& rect, const Translucency& alpha, const QImage* fallback);
+// Around the show and hide of a top-level window's widget, after it moved while shown, before it goes: its
+// backdrop and the class drop shadow (CS_DROPSHADOW) that follows it.
+void TranslucencyShowing(Window* window);
+void TranslucencyShown(Window* window);
+void TranslucencyHidden(Window* window);
+void TranslucencyMoving(Window* window);  // the bounds changed, the widget not yet
+void TranslucencyMoved(Window* window);
+void ForgetTranslucency(Window* window);
+// A widget painted region (its own coordinates): backdrops above that part of the screen take it in.
+void NoteRepaint(QWidget* widget, const QRegion& region);
 void ResizeBackingImage(Window* window);
 void ShowBackingImage(Window* window, const QRect& windowRect);  // schedules the Qt repaint of that part
 void ReleaseWindowRegion(Window* window);  // frees the window region's object

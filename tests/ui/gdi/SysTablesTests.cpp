@@ -64,7 +64,7 @@ TEST(SystemTable, ProfileAndCapabilities)
     const Capabilities& caps = GetCapabilities();
     EXPECT_TRUE(caps.TrackMouseEvent);
     EXPECT_TRUE(caps.MonitorApi);
-    EXPECT_FALSE(caps.LayeredPerPixelAlpha);
+    EXPECT_TRUE(caps.LayeredPerPixelAlpha);  // composited, or over a copy of the screen
     EXPECT_FALSE(caps.AlphaBlend);
     EXPECT_FALSE(caps.VisualStyles);
     EXPECT_FALSE(caps.Accessibility);

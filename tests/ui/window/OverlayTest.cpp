@@ -62,9 +62,6 @@ TEST_F(LayeredTest, ConstantAlphaBecomesTheOpacityWhereThePlatformCompositesWind
     blend.SourceConstantAlpha = 200;
     EXPECT_TRUE(UpdateLayeredWindow(w, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &blend, ULW_ALPHA));
     EXPECT_NEAR(widget->windowOpacity(), 200 / 255.0, 0.01);
-    // Per-pixel alpha needs more than the layer has.
-    blend.AlphaFormat = AC_SRC_ALPHA;
-    EXPECT_FALSE(UpdateLayeredWindow(w, nullptr, nullptr, nullptr, source, &origin, 0, &blend, ULW_ALPHA));
     SelectObject(source, old);
     DeleteObject(bitmap);
     DeleteObject(green);
@@ -272,6 +269,16 @@ TEST_F(GrabTest, WhileCaptureIsHeldTheTopmostShownPopupHoldsThePointerGrab)
     EXPECT_EQ(GetPointerGrabWindow(), submenu);
     ShowWindow(submenu, SW_HIDE);
     EXPECT_EQ(GetPointerGrabWindow(), menu);
+    // A shown pop-up that lets the mouse through (a shadow) never holds it.
+    HWND shadow = Create(WS_POPUP, RECT{100, 200, 200, 204});
+    Rec.OnMessage = [shadow](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (w == shadow && m == WM_NCHITTEST)
+            return HTTRANSPARENT;
+        return std::nullopt;
+    };
+    SetWindowPos(shadow, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    EXPECT_EQ(GetPointerGrabWindow(), menu);
+    DestroyWindow(shadow);
     ShowWindow(menu, SW_HIDE);
     EXPECT_EQ(GetPointerGrabWindow(), nullptr);  // the framed form never holds it
     ShowWindow(menu, SW_SHOWNA);
