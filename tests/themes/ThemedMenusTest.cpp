@@ -622,8 +622,10 @@ TEST_F(ThemedMenuShadows, ADropDownShadesItselfAndItsButtonAndCastsThemAgainWhen
             const std::vector<ui::HWND> second = handles();
             destroyed.clear();
             ui::ShowWindow(popup->GetHandle(), ui::SW_HIDE);
-            ui::UnhookWindowsHookEx(hook);
             EXPECT_TRUE(destroyed.empty()) << "hiding keeps them";
+            ui::ShowWindow(popup->GetHandle(), ui::SW_SHOWNOACTIVATE);
+            ui::UnhookWindowsHookEx(hook);
+            EXPECT_TRUE(destroyed.empty()) << "and so does showing";
             ASSERT_NE(popup->GetShadows(), nullptr);
             EXPECT_EQ(handles(), second);
             checked = true;
