@@ -287,21 +287,11 @@ TEST_F(MenuBar, APressOnAnItemThatPassesClicksEndsTheMenuAndReachesTheBar)
 
 TEST_F(MenuBar, AChosenItemFreedAsItsMenuClosesRunsNothing)
 {
-    const ui::HHOOK hook = ui::SetWindowsHookEx(
-        ui::WH_CBT,
-        [this](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
-            const auto window = reinterpret_cast<ui::HWND>(wParam);
-            if (code == ui::HCBT_DESTROYWND && Save != nullptr &&
-                dynamic_cast<TTBPopupWindow*>(toolkit::TWinControl::FindControl(window)) != nullptr)
-                delete std::exchange(Save, nullptr);
-            return ui::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, 0);
+    const FreeAsAMenuCloses freeing(Save);
     Script.Release(OnBar(File)).Move(On(File, Save)).Press(On(File, Save)).Release(On(File, Save));
     ui::PostMouseInput(ui::WM_MOUSEMOVE, OnBar(File)());
     ui::PostMouseInput(ui::WM_LBUTTONDOWN, OnBar(File)());
     PumpApplication();
-    ui::UnhookWindowsHookEx(hook);
     EXPECT_EQ(Save, nullptr) << "freed as the menu closed";
     EXPECT_TRUE(ShownPopups().empty());
     EXPECT_TRUE(Clicks.Clicks.empty());

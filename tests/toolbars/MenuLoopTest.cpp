@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace ovrel::toolbars {
@@ -252,19 +251,9 @@ TEST_F(ContextMenu, AChosenItemFreedWhileTheMenuClosesRunsNothing)
 {
     // Whatever frees the item as the menu's window goes (a handler that rebuilds the menu, say), the
     // command chosen before must not reach it.
-    const ui::HHOOK hook = ui::SetWindowsHookEx(
-        ui::WH_CBT,
-        [this](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
-            const auto window = reinterpret_cast<ui::HWND>(wParam);
-            if (code == ui::HCBT_DESTROYWND && Copy != nullptr &&
-                dynamic_cast<TTBPopupWindow*>(toolkit::TWinControl::FindControl(window)) != nullptr)
-                delete std::exchange(Copy, nullptr);
-            return ui::CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, 0);
+    const FreeAsAMenuCloses freeing(Copy);
     Script.Click(On(Root.get(), Copy));
     Root->Popup(Where.x, Where.y, false);
-    ui::UnhookWindowsHookEx(hook);
     EXPECT_EQ(Copy, nullptr) << "freed as the menu closed";
     PumpApplication();
     EXPECT_TRUE(Clicks.Clicks.empty());
