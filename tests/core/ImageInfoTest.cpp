@@ -567,6 +567,47 @@ TEST(ImageInfoSaveJpeg, NoEncoderForTheExtensionSavesNothing)
     }
 }
 
+TEST(ImageInfoSaveJpeg, AnItemTheFileCannotHoldFailsTheSaveAndIsNamed)
+{
+    struct Row {
+        const char* Name;
+        std::vector<test::TItemSpec> Items;
+        imaging::Status Status;
+        std::vector<std::uint32_t> Unwritten;
+    };
+    const Row rows[] = {
+        {"UnknownType", {{700, 42, Bytes{1}}}, imaging::Status::InvalidParameter, {700}},
+        {"LengthNotWholeShorts", {{274, 3, Bytes{1, 0, 0}}}, imaging::Status::InvalidParameter, {274}},
+        {"TwoRefusedInListOrder",
+         {{40000, 9, Bytes(6)}, {TagArtist, 2, Ascii("fine")}, {37510, 0, Bytes{}}},
+         imaging::Status::InvalidParameter,
+         {40000, 37510}},
+        {"IdAboveTheTags",
+         {{0x12345, 1, Bytes{1}}, {TagArtist, 2, Ascii("fine")}},
+         imaging::Status::GenericError,
+         {0x12345}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        test::TTempFolder folder;
+        const Bytes original = SampleJpeg();
+        const std::string file = folder.Write("photo.jpg", original);
+        TVekImageInfo info(file);
+        for (const test::TItemSpec& item : row.Items)
+            info.SetPropertyItem(item.Id, item.Type, static_cast<std::uint32_t>(item.Value.size()), item.Value.data());
+        EXPECT_FALSE(info.SaveToFile());
+        EXPECT_EQ(info.GetSaveStatus(), row.Status);
+        EXPECT_EQ(info.GetUnwrittenIds(), row.Unwritten);
+        EXPECT_EQ(ReadAll(file), original);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"photo.jpg"});
+
+        TVekImageInfo fresh(file);
+        fresh.SetPropertyText(TagArtist, "Someone");
+        EXPECT_TRUE(fresh.SaveToFile());
+        EXPECT_TRUE(fresh.GetUnwrittenIds().empty());
+    }
+}
+
 TEST(ImageInfoSaveJpeg, ContentOfAnotherFormatIsNotRewrittenUnderItsName)
 {
     test::TTempFolder folder;

@@ -256,6 +256,23 @@ TEST_F(ImageSaveFailure, ItemsThatCannotBeStoredFailTheReadBackCheck)
     ExpectUntouched();
 }
 
+TEST_F(ImageSaveFailure, TheItemsTheWrittenFileCouldNotHoldAreNamed)
+{
+    // Among items that are stored: an id above the tags, and a thumbnail id without a tag of the first IFD.
+    ASSERT_EQ(FImage->SetPropertyItem({0x00123456, PropertyTagTypeByte, {1}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x013B, "Artist")), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x50FF, PropertyTagTypeShort, {1, 0}}), Status::Ok);
+    std::vector<std::uint32_t> unwritten = {1, 2, 3};
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::GenericError);
+    EXPECT_EQ(unwritten, (std::vector<std::uint32_t>{0x00123456, 0x50FF}));
+    ExpectUntouched();
+
+    ASSERT_EQ(FImage->RemovePropertyItem(0x00123456), Status::Ok);
+    ASSERT_EQ(FImage->RemovePropertyItem(0x50FF), Status::Ok);
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::Ok);
+    EXPECT_TRUE(unwritten.empty());
+}
+
 TEST(ImageSave, BmpAndGifHoldNoItemsAndChangeNothing)
 {
     TempDir dir;

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -293,6 +294,35 @@ std::vector<PropertyItem> StoredItems(const ImageData& data, const ImageData& ot
     return items;
 }
 
+// The ids of the items of wanted (as StoredItems sorts them) that written lacks or holds otherwise, once each,
+// in the order of the list.
+std::vector<std::uint32_t> MissingIds(const std::vector<PropertyItem>& wanted, const std::vector<PropertyItem>& written,
+                                      const std::vector<PropertyItem>& list)
+{
+    std::vector<PropertyItem> missing;
+    std::set_difference(wanted.begin(), wanted.end(), written.begin(), written.end(), std::back_inserter(missing),
+                        [](const PropertyItem& a, const PropertyItem& b) {
+                            return std::tie(a.Id, a.Type, a.Value) < std::tie(b.Id, b.Type, b.Value);
+                        });
+    std::vector<std::uint32_t> missingIds;  // ascending, as missing is
+    for (const PropertyItem& item : missing)
+        if (missingIds.empty() || missingIds.back() != item.Id)
+            missingIds.push_back(item.Id);
+    std::vector<bool> named(missingIds.size(), false);
+    std::vector<std::uint32_t> ids;
+    for (const PropertyItem& item : list) {
+        const auto at = std::lower_bound(missingIds.begin(), missingIds.end(), item.Id);
+        if (at == missingIds.end() || *at != item.Id)
+            continue;
+        const auto index = static_cast<std::size_t>(at - missingIds.begin());
+        if (!named[index]) {
+            named[index] = true;
+            ids.push_back(item.Id);
+        }
+    }
+    return ids;
+}
+
 void SyncFolderOf(const std::string& fileName)
 {
     const auto slash = fileName.find_last_of('/');
@@ -472,9 +502,12 @@ Status Image::Save(const std::string& fileName, const GUID& encoderClsid) const 
     });
 }
 
-Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid) const noexcept
+Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid,
+                            std::vector<std::uint32_t>* unwritten) const noexcept
 {
     return detail::Guarded([&] {
+        if (unwritten)
+            unwritten->clear();
         if (target.empty())
             return Status::InvalidParameter;
         std::vector<std::uint8_t> bytes;
@@ -493,9 +526,15 @@ Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid)
         if (const Status status = out.Write(bytes, true, mode); status != Status::Ok)
             return status;
         const auto back = FromFile(temp);
-        if (!back || back->GetLastStatus() != Status::Ok || back->FData->Kind != FData->Kind ||
-            StoredItems(*back->FData, *FData) != StoredItems(*FData, *back->FData))
+        if (!back || back->GetLastStatus() != Status::Ok || back->FData->Kind != FData->Kind)
             return Status::GenericError;
+        const auto wanted = StoredItems(*FData, *back->FData);
+        const auto written = StoredItems(*back->FData, *FData);
+        if (wanted != written) {
+            if (unwritten)
+                *unwritten = MissingIds(wanted, written, FData->Items);
+            return Status::GenericError;
+        }
         if (::rename(temp.c_str(), target.c_str()) != 0)
             return StatusOfErrno(errno);
         out.Keep();

@@ -88,7 +88,10 @@ public:
     // Writes to target + ".ExifTemp", flushes it, checks that it reads back with the items written, then
     // renames it over target. On any failure target is untouched and no temporary file is left. A target
     // that its user may not write is refused (AccessDenied), though its folder would allow the rename.
-    [[nodiscard]] Status SaveReplacing(const std::string& target, const GUID& encoderClsid) const noexcept;
+    // When the written file lacks items of the list or holds them otherwise (an id the format has no place
+    // for), the result is GenericError and unwritten, when given, receives their ids.
+    [[nodiscard]] Status SaveReplacing(const std::string& target, const GUID& encoderClsid,
+                                       std::vector<std::uint32_t>* unwritten = nullptr) const noexcept;
 
     // A width x height bitmap: the embedded thumbnail when there is one, else the scaled image.
     [[nodiscard]] std::unique_ptr<Image> GetThumbnailImage(std::uint32_t width, std::uint32_t height) const noexcept;
