@@ -23,6 +23,7 @@ namespace ovrel::imaging {
 
 using detail::FileKind;
 using detail::ImageData;
+using detail::TemporaryWrittenHook;
 
 namespace {
 
@@ -242,9 +243,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    Status Write(std::span<const std::uint8_t> bytes, bool sync, std::optional<mode_t> mode)
+    // A temporary file is created anew, never opened where a file of that name already is (a hard link to
+    // another file would be written through), and flushed before it replaces anything.
+    Status Write(std::span<const std::uint8_t> bytes, bool temporary, std::optional<mode_t> mode)
     {
-        FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int create = temporary ? O_EXCL : O_TRUNC;
+        FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | create | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (FFd < 0)
             return StatusOfErrno(errno);
         FCreated = true;
@@ -259,7 +263,7 @@ public:
                 return StatusOfErrno(n < 0 ? errno : EIO);
             done += static_cast<std::size_t>(n);
         }
-        if (sync && ::fsync(FFd) != 0)
+        if (temporary && ::fsync(FFd) != 0)
             return StatusOfErrno(errno);
         const int fd = std::exchange(FFd, -1);
         if (::close(fd) != 0)
@@ -321,6 +325,21 @@ std::vector<std::uint32_t> MissingIds(const std::vector<PropertyItem>& wanted, c
         }
     }
     return ids;
+}
+
+// A save killed between writing its temporary file and renaming it leaves the file behind. Only a regular
+// file of exactly that name goes: a link is not followed nor removed, and a folder stays.
+void RemoveStaleTemporary(const std::string& temp)
+{
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::unlink(temp.c_str());  // what cannot be removed makes the fresh file's creation fail
+}
+
+TemporaryWrittenHook& TemporaryWritten()
+{
+    static TemporaryWrittenHook hook = nullptr;
+    return hook;
 }
 
 void SyncFolderOf(const std::string& fileName)
@@ -521,10 +540,13 @@ Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid,
                 return StatusOfErrno(errno);
             mode = st.st_mode;  // the replacement keeps the permissions of the file it replaces
         }
-        const std::string temp = target + ".ExifTemp";
+        const std::string temp = target + std::string(TemporaryFileSuffix);
+        RemoveStaleTemporary(temp);
         OutputFile out(temp);
         if (const Status status = out.Write(bytes, true, mode); status != Status::Ok)
             return status;
+        if (const TemporaryWrittenHook hook = TemporaryWritten())
+            hook(temp);
         const auto back = FromFile(temp);
         if (!back || back->GetLastStatus() != Status::Ok || back->FData->Kind != FData->Kind)
             return Status::GenericError;
@@ -541,6 +563,13 @@ Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid,
         SyncFolderOf(target);
         return Status::Ok;
     });
+}
+
+void detail::SetTemporaryWrittenHook(TemporaryWrittenHook hook) noexcept { TemporaryWritten() = hook; }
+
+bool IsTemporaryFileName(std::string_view fileName) noexcept
+{
+    return fileName.size() > TemporaryFileSuffix.size() && fileName.ends_with(TemporaryFileSuffix);
 }
 
 const std::vector<ImageCodecInfo>& GetImageEncoders()
