@@ -171,22 +171,29 @@ TEST_F(LoadFolder, CancelFromTheProgressHandlerStopsAfterThatImage)
     EXPECT_EQ(NamesOf(list), FReadable);
 }
 
+// Reads of a folder with every file's mask through a progress whose changes are recorded.
+struct TRecordedRead {
+    TRecordedRead() { Progress.SetOnChange(TVekProgressEvent(&Recorder, &TProgressRecorder::Changed)); }
+    void Load(const std::string& folder) { List.LoadFolder(folder, Masks, &Progress); }
+
+    TProgressRecorder Recorder;
+    TVekProgress Progress;
+    TEXIFImageInfoList List;
+    const std::vector<std::string> Masks{"*.*"};
+};
+
 TEST(LoadFolderEmpty, NeitherStartsNorFinishesTheProgress)
 {
     test::TTempFolder folder;
-    TProgressRecorder recorder;
-    TVekProgress progress;
-    progress.SetOnChange(TVekProgressEvent(&recorder, &TProgressRecorder::Changed));
-    TEXIFImageInfoList list;
-    const std::vector<std::string> masks{"*.*"};
-    list.LoadFolder(folder.Path(), masks, &progress);
-    EXPECT_TRUE(recorder.Steps.empty());
-    EXPECT_EQ(progress.GetState(), State::psIdle);
+    TRecordedRead read;
+    read.Load(folder.Path());
+    EXPECT_TRUE(read.Recorder.Steps.empty());
+    EXPECT_EQ(read.Progress.GetState(), State::psIdle);
 
-    progress.Cancel();
-    recorder.Steps.clear();
-    list.LoadFolder(folder.Path(), masks, &progress);
-    EXPECT_EQ(recorder.Steps, (std::vector<TStep>{{State::psFinished, 0}}));
+    read.Progress.Cancel();
+    read.Recorder.Steps.clear();
+    read.Load(folder.Path());
+    EXPECT_EQ(read.Recorder.Steps, (std::vector<TStep>{{State::psFinished, 0}}));
 }
 
 // The write end of the pipe through which a saving child says that its temporary file is there.
@@ -237,16 +244,12 @@ TEST(KilledSave, LeavesATemporaryThatTheFolderReadSkipsAndTheNextSaveRemoves)
     EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), original);
 
     // The temporary decodes as a JPEG, but it is no photo of the folder.
-    TProgressRecorder recorder;
-    TVekProgress progress;
-    progress.SetOnChange(TVekProgressEvent(&recorder, &TProgressRecorder::Changed));
-    TEXIFImageInfoList list;
-    const std::vector<std::string> masks{"*.*"};
-    list.LoadFolder(folder.Path(), masks, &progress);
-    EXPECT_EQ(NamesOf(list), std::vector<std::string>{"photo.jpg"});
-    EXPECT_EQ(recorder.Max, 1);
-    list.LoadFolder(folder.Path(), masks, nullptr);
-    EXPECT_EQ(NamesOf(list), std::vector<std::string>{"photo.jpg"});
+    TRecordedRead read;
+    read.Load(folder.Path());
+    EXPECT_EQ(NamesOf(read.List), std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(read.Recorder.Max, 1);
+    read.List.LoadFolder(folder.Path(), read.Masks, nullptr);
+    EXPECT_EQ(NamesOf(read.List), std::vector<std::string>{"photo.jpg"});
 
     TVekImageInfo info(photo);
     info.SetPropertyText(TagArtist, "After");
