@@ -329,6 +329,7 @@ void TTBCustomItem::TearDown()
     if (FTornDown)
         return;
     FTornDown = true;
+    FLife.Expire();
     CancelDeferredCalls(this);
     FreeChildren();
     if (FParent != nullptr)
@@ -827,8 +828,10 @@ void TTBCustomItem::Click()
 
 void TTBCustomItem::DoPopup(TTBCustomItem* sender, bool fromLink)
 {
+    const TLifeToken::TObserver life = FLife.Observe();
     OnPopup(sender, fromLink);
-    if ((FItemStyle & itsSplitButton) == 0)
+    // A handler that rebuilt the menu may have freed this item.
+    if (!life.Expired() && (FItemStyle & itsSplitButton) == 0)
         Click();
 }
 
@@ -857,7 +860,9 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
     const TShortCut shortCut = ShortCut(LOWORD(message.WParam), KeyDataToShiftState(message.LParam));
     if (shortCut == 0)
         return false;
-    // An OnPopup may rebuild its children, losing the item found: the search starts over once, no more.
+    // An OnPopup may rebuild its children, losing the item found, or rebuild the menu that holds it, freeing
+    // the level itself: the search starts over once, no more.
+    const TLifeToken::TObserver self = FLife.Observe();
     for (int attempt = 0; attempt < 2; ++attempt) {
         TTBCustomItem* topItem = nullptr;
         TTBCustomItem* found = FindItemWithShortCut(shortCut, topItem);
@@ -867,16 +872,24 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
         while (level != nullptr) {
             if (!level->FEnabled)
                 return false;
+            const TLifeToken::TObserver levelLife = level->FLife.Observe();
             if (!IsDesigning(*this)) {
                 TTBCustomItem* linked = ResolveLinkSubitems(level);
-                for (int i = 0; i < linked->GetCount(); ++i)
+                for (int i = 0; !levelLife.Expired() && i < linked->GetCount(); ++i)
                     linked->GetItem(i)->InitiateAction();
             }
-            if ((level->FItemStyle & itsInlineGroup) == 0) {
+            if (!levelLife.Expired() && (level->FItemStyle & itsInlineGroup) == 0) {
                 TTBCustomItem* linked = ResolveLinkSubitems(level);
                 if (linked != level)
                     Guarded([linked, level] { linked->DoPopup(level, true); });
-                Guarded([level] { level->DoPopup(level, false); });
+                if (!levelLife.Expired())
+                    Guarded([level] { level->DoPopup(level, false); });
+            }
+            if (self.Expired())
+                return false;
+            if (levelLife.Expired()) {
+                found = nullptr;
+                break;
             }
             found = level->FindItemWithShortCut(shortCut, topItem);
             if (found == nullptr)

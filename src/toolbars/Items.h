@@ -281,6 +281,9 @@ public:
     void Notify(TTBItemChange kind, int index, TTBCustomItem* item);
     void BeginUpdate();
     void EndUpdate();
+    /// Taken before calling out to handlers that may free the item (an OnPopup that rebuilds its menu);
+    /// expired as soon as the item begins to go.
+    [[nodiscard]] toolkit::TLifeToken::TObserver Observe() const { return FLife.Observe(); }
 
     // -- Properties ------------------------------------------------------------------------------------------
     [[nodiscard]] toolkit::TBasicAction* GetAction() const;
@@ -461,6 +464,7 @@ private:
     TTBCustomItem* FLinkSubitems = nullptr;
     bool FVisible = true;
     bool FTornDown = false;
+    toolkit::TLifeToken FLife;
 };
 
 /// The invisible top of the tree of a toolbar or pop-up menu.

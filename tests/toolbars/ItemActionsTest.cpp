@@ -399,6 +399,50 @@ TEST_F(IsShortCutTest, AKeyWithoutAShortcutValueMatchesNothing)
     EXPECT_TRUE(Log.empty());
 }
 
+// A submenu whose OnPopup rebuilds the menu that holds it, as a list of recent files does: the submenu and
+// everything under it are freed and made anew, once.
+class RebuildingParent {
+public:
+    RebuildingParent(TTBCustomItem* parent, std::vector<std::string>& log) : FParent(parent), FLog(log) {}
+    TTBCustomItem* Build()
+    {
+        TTBCustomItem* recent = AddChild(FParent, "Recent");
+        recent->OnPopup = TTBPopupEvent(this, &RebuildingParent::Popup);
+        TTBCustomItem* file = AddChild(recent, "a.jpg");
+        file->SetShortCut(ui::VK_F8);
+        file->OnClick = TNotifyEvent(this, &RebuildingParent::Click);
+        return recent;
+    }
+    int Rebuilds = 0;
+
+private:
+    void Popup(TTBCustomItem*, bool)
+    {
+        FLog.push_back("Recent.popup");
+        if (Rebuilds++ > 0)
+            return;
+        FParent->Clear();
+        Build();
+    }
+    void Click(TObject*) { FLog.push_back("a.jpg.click"); }
+
+    TTBCustomItem* FParent;
+    std::vector<std::string>& FLog;
+};
+
+TEST(IsShortCutRebuilds, ALevelWhoseOnPopupFreesItStartsTheWayOverAndClicksTheNewItem)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* file = AddChild(root.get(), "File");
+    std::vector<std::string> log;
+    RebuildingParent recent(file, log);
+    recent.Build();
+    TMessage key = KeyDown(ui::VK_F8);
+    EXPECT_TRUE(root->IsShortCut(key));
+    EXPECT_EQ(recent.Rebuilds, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Recent.popup", "Recent.popup", "a.jpg.click"}));
+}
+
 // Two submenus hand a command back and forth each time one of them opens.
 class TossingPopups {
 public:
