@@ -50,17 +50,19 @@ template <class F> void Guarded(F f)
     }
 }
 
-// Ends an update on every way out.
-class TUpdateScope {
-public:
-    explicit TUpdateScope(TTBCustomItem& item) : FItem(item) { FItem.BeginUpdate(); }
-    ~TUpdateScope() { FItem.EndUpdate(); }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
-
-private:
-    TTBCustomItem& FItem;
-};
+// Runs body inside BeginUpdate and EndUpdate, ending the update on every way out. Not a destructor's work:
+// a listener may throw at the end of the update, and that error goes on to the caller.
+template <class F> void InUpdate(TTBCustomItem& item, F body)
+{
+    item.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        item.EndUpdate();
+        throw;
+    }
+    item.EndUpdate();
+}
 
 TTBCustomItem* SearchShortCut(TTBCustomItem* item, TShortCut shortCut, TTBCustomItem*& topItem, int linkLevels)
 {
@@ -380,9 +382,10 @@ void TTBCustomItem::Insert(int newIndex, TTBCustomItem* item)
     }
     FItems.insert(FItems.begin() + newIndex, item);
     item->FParent = this;
-    TUpdateScope update(*this);
-    Notify(tbcInserted, newIndex, item);
-    item->RefreshOptions();
+    InUpdate(*this, [this, newIndex, item] {
+        Notify(tbcInserted, newIndex, item);
+        item->RefreshOptions();
+    });
 }
 
 void TTBCustomItem::Delete(int index)
@@ -414,22 +417,16 @@ void TTBCustomItem::Move(int curIndex, int newIndex)
         return;
     CheckIndex(newIndex, GetCount());
     TTBCustomItem* child = GetItem(curIndex);
-    TUpdateScope update(*this);
-    Delete(curIndex);
-    Insert(newIndex, child);
+    InUpdate(*this, [this, curIndex, newIndex, child] {
+        Delete(curIndex);
+        Insert(newIndex, child);
+    });
 }
 
 void TTBCustomItem::Clear()
 {
     // One update around it all: a view that listens lays out once, not after each child.
-    BeginUpdate();
-    try {
-        FreeChildren();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    InUpdate(*this, [this] { FreeChildren(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
