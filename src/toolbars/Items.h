@@ -337,7 +337,7 @@ public:
     [[nodiscard]] toolkit::TComponent* GetHostComponent() const { return FHostComponent; }
     void SetHostComponent(toolkit::TComponent* value) { FHostComponent = value; }
     /// Whether a property ("Caption", "OnClick", ...) is written when streamed: not while the action supplies it.
-    [[nodiscard]] bool IsPropertyStored(std::string_view name) const;
+    [[nodiscard]] bool IsPropertyStored(std::string_view name) const override;
 
     // -- Shortcuts -------------------------------------------------------------------------------------------
     /// The text after the first Tab of Caption; else the shortcut's name.

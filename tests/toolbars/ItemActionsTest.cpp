@@ -8,7 +8,9 @@
 #include "platform/ui/Messages.h"
 #include "toolkit/ActnList.h"
 #include "toolkit/Classes.h"
+#include "toolkit/Filer.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,32 @@ TEST_F(ItemActions, TheItemFollowsTheActionAndStoresOnlyWhatItDoesNotTakeFromIt)
     Action->SetHint("Stores");
     EXPECT_EQ(item->GetCaption(), "Store");
     EXPECT_EQ(item->GetHint(), "Stores");
+}
+
+// The item written to a stream, read back into a fresh one.
+std::unique_ptr<TTBCustomItem> ReadBack(TTBCustomItem& item)
+{
+    TMemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteRootComponent(&item);
+    stream.SetPosition(0);
+    auto copy = std::make_unique<TTBCustomItem>(nullptr);
+    TReader reader(stream);
+    reader.ReadRootComponent(copy.get());
+    return copy;
+}
+
+TEST_F(ItemActions, AStreamLeavesOutWhatTheActionSupplies)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* item = AddChild(root.get(), "Mine");
+    item->SetHint("Own");
+    EXPECT_EQ(ReadBack(*item)->GetCaption(), "Mine");
+    item->SetAction(Action);
+    item->SetHint("Own");  // no longer the action's: stored
+    const std::unique_ptr<TTBCustomItem> copy = ReadBack(*item);
+    EXPECT_EQ(copy->GetCaption(), "") << "the caption comes from the action once the item is linked again";
+    EXPECT_EQ(copy->GetHint(), "Own");
 }
 
 TEST_F(ItemActions, AFreedActionIsForgotten)
