@@ -179,7 +179,7 @@ public:
                                               toolkit::TPoint popupPoint, toolkit::TPopupAlignment alignment) = 0;
 };
 
-/// The factory in place; by default one that opens nothing.
+/// The factory in place; by default one that opens the item's own pop-up window (GetPopupWindowClass).
 [[nodiscard]] ITBPopupFactory& PopupFactory();
 /// Puts factory in place (borrowed; must outlive its use); null restores the default. Returns the previous one.
 ITBPopupFactory* SetPopupFactory(ITBPopupFactory* factory);
