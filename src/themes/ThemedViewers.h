@@ -54,6 +54,8 @@ protected:
     [[nodiscard]] virtual bool IsImageShown() const;
 
 private:
+    class TPaintPass;  // the steps of Paint
+
     /// Glyph-left buttons keep one pixel more beside their image.
     bool FWide = true;
 };
