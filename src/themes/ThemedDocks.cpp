@@ -68,7 +68,8 @@ void TTBXDock::SetUseParentBackground(bool value)
 bool TTBXDock::UsesThemeBackground()
 {
     const TTBXTheme* theme = CurrentTheme();
-    return GetBackground() == nullptr && GetColor() == clNone && theme != nullptr && theme->GetBooleanMetric(5);
+    return GetBackground() == nullptr && GetColor() == clNone && theme != nullptr &&
+           theme->GetBooleanMetric(BM_DOCKTHEMEBACKGROUND);
 }
 
 bool TTBXDock::UsingBackground()

@@ -68,7 +68,7 @@ bool TTBXItemViewer::IsPtInButtonPart(int x, int) const
 {
     if (!HasStyle(GetItem(), itsSplitButton))
         return !HasStyle(GetItem(), itsSubmenu);
-    const int dropPart = IsToolbarStyle() ? Metric(10) : ui::GetSystemMetrics(ui::SM_CXMENUCHECK);
+    const int dropPart = IsToolbarStyle() ? Metric(IM_SPLITDROPWIDTH) : ui::GetSystemMetrics(ui::SM_CXMENUCHECK);
     return x < Width(GetBoundsRect()) - dropPart;
 }
 
@@ -200,9 +200,9 @@ void TTBXItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
         }
         if (HasStyle(item, itsSubmenu)) {
             if (HasStyle(item, itsSplitButton)) {
-                width += Metric(10);
+                width += Metric(IM_SPLITDROPWIDTH);
             } else if (item->GetEffectiveOptions().Contains(tboDropdownArrow)) {
-                const int arrow = Metric(20);
+                const int arrow = Metric(IM_DROPARROWWIDTH);
                 if (layout == tbxlGlyphTop && imageShown && !rotated) {
                     if (view->IsVertical())
                         height = std::max<int>(height, arrow + image.cy + 2 + 7);
@@ -214,14 +214,15 @@ void TTBXItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
             }
         }
     } else {
-        const int cellX = Metric(31);
-        const int cellY = Metric(30);
+        const int cellX = Metric(IM_MENUPADDINGX);
+        const int cellY = Metric(IM_MENUPADDINGY);
         width = 2 * cellX + text.cx;
         height = 2 * cellY + text.cy + MetricsOf(canvas).tmExternalLeading;
         if (image.cx == 0)
             image = TSize{16, 16};
         height = std::max<int>(height, 2 * cellY + image.cy);
-        width += Metric(32) + GetPopupMargin(this) + Metric(33) + Metric(34);
+        width +=
+            Metric(IM_MENUIMAGEGAP) + GetPopupMargin(this) + Metric(IM_MENUCAPTIONINDENT) + Metric(IM_MENUCAPTIONTRAIL);
         const std::string shortCut = item->GetShortCutText();
         if (!shortCut.empty()) {
             TSize shortCutSize;
@@ -392,7 +393,7 @@ void TTBXItemViewer::TPaintPass::DecideArrow()
         ItemLayout(FItem) == tbxlGlyphTop || (ItemLayout(FItem) == tbxlAuto && FOptions.Contains(tboImageAboveCaption));
     FHasArrow = FSubmenu && (FSplit || FOptions.Contains(tboDropdownArrow));
     FArrowBelow = FHasArrow && !FSplit && FToolbarStyle && glyphTopAsked && FImageShown && !FRotated && FText.cx > 0;
-    FArrowSize = Metric(20);
+    FArrowSize = Metric(IM_DROPARROWWIDTH);
 }
 
 void TTBXItemViewer::TPaintPass::PaintButtonFace()
@@ -401,7 +402,7 @@ void TTBXItemViewer::TPaintPass::PaintButtonFace()
     if (FSplit) {
         FInfo.SplitPart = SP_BUTTON;
         arrow = FContent;
-        arrow.left = FContent.right - Metric(10);
+        arrow.left = FContent.right - Metric(IM_SPLITDROPWIDTH);
         FContent.right = arrow.left;
     } else if (FArrowBelow) {
         arrow.right = (FClientRect.left + FClientRect.right + FImage.cx + FArrowSize + 4) / 2;
@@ -409,7 +410,7 @@ void TTBXItemViewer::TPaintPass::PaintButtonFace()
         arrow.top = FClientRect.top + 2;
         arrow.bottom = arrow.top + FImage.cy + 2;
     } else if (FHasArrow) {
-        const int inset = Metric(21);
+        const int inset = Metric(IM_DROPARROWINSET);
         if (FView->IsVertical())
             arrow = TRect{FContent.left, FContent.bottom - FArrowSize - inset, FContent.right, FContent.bottom - inset};
         else
@@ -465,7 +466,7 @@ void TTBXItemViewer::TPaintPass::PaintButtonCaption()
 void TTBXItemViewer::TPaintPass::PaintMenuRow()
 {
     FTheme.PaintMenuItem(*FCanvas, FClientRect, FInfo);
-    const int cellX = Metric(31);
+    const int cellX = Metric(IM_MENUPADDINGX);
     FCaptionRect.left += FInfo.PopupMargin + cellX;
     FCaptionRect.right -= cellX;
     FContent.left += cellX;
@@ -475,9 +476,9 @@ void TTBXItemViewer::TPaintPass::PaintMenuRow()
 void TTBXItemViewer::TPaintPass::PaintMenuCaption()
 {
     FFormat |= ui::DT_VCENTER;
-    FCaptionRect.left += Metric(32) + Metric(33);
+    FCaptionRect.left += Metric(IM_MENUIMAGEGAP) + Metric(IM_MENUCAPTIONINDENT);
     const ui::TEXTMETRIC metrics = MetricsOf(FCanvas);
-    if (Metric(30) == Height(FContent) - metrics.tmHeight - metrics.tmExternalLeading)
+    if (Metric(IM_MENUPADDINGY) == Height(FContent) - metrics.tmHeight - metrics.tmExternalLeading)
         --FCaptionRect.bottom;
     FCaptionRect.top += metrics.tmExternalLeading;
     if (FCaptionShown) {
@@ -584,7 +585,7 @@ void TTBXSeparatorItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
     const bool toolbarStyle = IsToolbarStyle();
     int size = SeparatorSize(GetItem());
     if (size == -1)
-        size = Metric(toolbarStyle ? 50 : 35);
+        size = Metric(toolbarStyle ? IM_TOOLBARSEPARATORSIZE : IM_MENUSEPARATORSIZE);
     if (size < 0) {
         TTBSeparatorItemViewer::CalcSize(canvas, width, height);
         return;

@@ -16,7 +16,10 @@ using namespace ovrel::ui;
 
 namespace {
 
+// GetVersion: the major version in the low byte, the minor in the next, and the top bit set outside the NT
+// family.
 int MajorVersion() { return static_cast<int>(GetVersion() & 0xFF); }
+int MinorVersion() { return static_cast<int>((GetVersion() >> 8) & 0xFF); }
 bool NtPlatform() { return (GetVersion() & 0x80000000u) == 0; }
 
 // A BOOL system parameter: none when the platform cannot answer it.
@@ -136,10 +139,8 @@ bool ApplicationIsActive() { return GetActiveWindow() != nullptr; }
 
 bool IsWindowsXPOrLater()
 {
-    const DWORD version = GetVersion();
-    const int major = static_cast<int>(version & 0xFF);
-    const int minor = static_cast<int>((version >> 8) & 0xFF);
-    return NtPlatform() && (major > 5 || (major == 5 && minor >= 1));
+    const int major = MajorVersion();
+    return NtPlatform() && (major > 5 || (major == 5 && MinorVersion() >= 1));
 }
 
 int GetMenuShowDelay()
@@ -181,10 +182,8 @@ bool RequestMouseTracking(HWND window, DWORD flags)
 
 bool NonClientLeaveSupported()
 {
-    const DWORD version = GetVersion();
-    const int major = static_cast<int>(version & 0xFF);
-    const int minor = static_cast<int>((version >> 8) & 0xFF);
-    return major > 4 || (major == 4 && minor > 9);
+    const int major = MajorVersion();
+    return major > 4 || (major == 4 && MinorVersion() > 9);
 }
 
 // ---- Monitors ---------------------------------------------------------------------------------------------
