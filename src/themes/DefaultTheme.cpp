@@ -4,7 +4,7 @@
 #include "themes/ThemeUtils.h"
 #include "themes/Themes_p.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/VerticalText.h"
 #include "toolbars/DockableWindow.h"
 
 #include "platform/ui/Gdi.h"

@@ -11,7 +11,9 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/Monitors.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/DockableWindow.h"
 
 #include <string>

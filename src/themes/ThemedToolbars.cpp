@@ -13,7 +13,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/FloatingWindow.h"
 
 #include <algorithm>

@@ -8,7 +8,8 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/VerticalText.h"
 #include "toolbars/View.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/View.h"
 #include "toolbars/View_p.h"
 #include "toolbars/Viewers.h"

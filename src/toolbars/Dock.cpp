@@ -4,7 +4,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/DockableWindow.h"
 #include "toolkit/SysUtils.h"
 

@@ -7,7 +7,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/FloatingWindow.h"
 
 #include <algorithm>

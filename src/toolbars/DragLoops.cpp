@@ -6,7 +6,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/Monitors.h"
+#include "toolbars/DragFrames.h"
+#include "toolbars/MessageQueue.h"
+#include "toolbars/CaptureHold.h"
 #include "toolbars/DragLoopGeometry.h"
 #include "toolbars/FloatingWindow.h"
 

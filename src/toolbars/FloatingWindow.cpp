@@ -4,7 +4,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/DockableWindow.h"
 
 namespace ovrel::toolbars {

@@ -6,7 +6,8 @@
 #include "toolbars/AccObjects.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/ListHelpers.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 
