@@ -218,13 +218,6 @@ void TTBDock::Loaded()
 
 // ---- Windows ----------------------------------------------------------------------------------------------
 
-TTBCustomDockableWindow* TTBDock::GetWindow(int index) const
-{
-    if (index < 0 || index >= GetWindowCount())
-        throw EListError(Format("List index out of bounds (%d)", {index}));
-    return TTBCustomDockableWindow::FromDockedLink(FLayout.WindowList[static_cast<std::size_t>(index)]);
-}
-
 TTBCustomDockableWindow* TTBDock::GetVisibleWindow(int index) const
 {
     if (index < 0 || index >= GetVisibleCount())

@@ -69,11 +69,6 @@ TFloatingFrameMetrics TTBFloatingWindowParent::Metrics() const
     return FDockableWindow != nullptr ? FDockableWindow->GetFloatingFrameMetrics() : TFloatingFrameMetrics{};
 }
 
-TRect TTBFloatingWindowParent::GetCaptionRect(bool excludeClose) const
-{
-    return FloatingCaptionRect(TSize{GetWidth(), GetHeight()}, Metrics(), excludeClose);
-}
-
 TRect TTBFloatingWindowParent::GetCloseButtonRect() const
 {
     return FloatingCloseButtonRect(TSize{GetWidth(), GetHeight()}, Metrics());

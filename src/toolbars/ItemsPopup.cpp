@@ -184,8 +184,6 @@ ITBPopupFactory& PopupFactory()
 
 ITBPopupFactory* SetPopupFactory(ITBPopupFactory* factory) { return std::exchange(InstalledFactory(), factory); }
 
-bool GetPopupSoundPlayed() { return gPopupSoundPlayed; }
-
 void SetPopupSoundPlayed(bool value) { gPopupSoundPlayed = value; }
 
 TTBPopupWindowClass TTBCustomItem::GetPopupWindowClass() const { return TTBPopupWindowClass::Of<TTBPopupWindow>(); }
