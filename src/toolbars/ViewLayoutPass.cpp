@@ -14,10 +14,7 @@ namespace ovrel::toolbars {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
-using detail::HasStyle;
-using detail::IsControlItem;
-using detail::RectHeight;
-using detail::RectWidth;
+using namespace detail;
 
 namespace {
 
