@@ -21,9 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -126,16 +124,6 @@ void BM_ReadFolderOf2000ToThePaintedList(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFolderOf2000ToThePaintedList)->Unit(benchmark::kMillisecond);
 
-// One folder of camera JPEGs per size, written on first use and kept for the run.
-const bench::TCameraFolder& CameraFolder(int count)
-{
-    static std::map<int, std::unique_ptr<bench::TCameraFolder>> folders;
-    auto& folder = folders[count];
-    if (!folder)
-        folder = std::make_unique<bench::TCameraFolder>(count);
-    return *folder;
-}
-
 // The road a user waits for most: a folder of camera JPEGs chosen in the tree, read with the progress shown, the
 // list filled and sorted, the first image selected with its values in the grid and its preview painted. Between
 // rounds an empty folder is chosen, so that every round is a change. Arguments: images, cold cache (1: the files
@@ -144,7 +132,7 @@ const bench::TCameraFolder& CameraFolder(int count)
 // adds.
 void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
 {
-    const bench::TCameraFolder& folder = CameraFolder(static_cast<int>(state.range(0)));
+    const bench::TCameraFolder& folder = bench::SharedCameraFolder(static_cast<int>(state.range(0)));
     const bool cold = state.range(1) != 0;
     TProgram program;
     const std::filesystem::path empty = program.Folder() / "empty";
@@ -201,12 +189,7 @@ void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
     state.counters["grid_seconds"] = since(start);
     state.counters["heap_per_image"] = static_cast<double>(heap) / folder.GetCount();
     state.counters["resident_per_image"] = static_cast<double>(resident) / folder.GetCount();
-    static std::map<int, std::optional<bench::TReaderRun>> external;
-    if (!external.contains(folder.GetCount())) {
-        (void)bench::FastestExternalReader(folder);
-        external[folder.GetCount()] = bench::FastestExternalReader(folder);
-    }
-    if (const auto& run = external[folder.GetCount()]) {
+    if (const auto run = bench::ExternalReaderOn(folder)) {
         state.counters[run->Name + "_seconds"] = run->Seconds;
         state.counters["ratio"] = seconds / run->Seconds;
     }

@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,37 +23,15 @@ namespace {
 
 using namespace ovrel;
 using namespace ovrel::core;
-using ovrel::bench::FastestExternalReader;
 using ovrel::bench::HeapInUse;
 using ovrel::bench::TCameraFolder;
-using ovrel::bench::TReaderRun;
 
 constexpr int SortImageCount = 50000;
-
-// One folder of camera JPEGs per size, written on first use and kept for the run.
-const TCameraFolder& Folder(int count)
-{
-    static std::map<int, std::unique_ptr<TCameraFolder>> folders;
-    auto& folder = folders[count];
-    if (!folder)
-        folder = std::make_unique<TCameraFolder>(count);
-    return *folder;
-}
-
-// The external reader's time over a folder, measured once per folder.
-std::optional<TReaderRun> ExternalReader(const TCameraFolder& folder)
-{
-    static std::map<const TCameraFolder*, std::optional<TReaderRun>> runs;
-    if (auto it = runs.find(&folder); it != runs.end())
-        return it->second;
-    (void)FastestExternalReader(folder);  // a first run warms the cache as ours is warmed
-    return runs[&folder] = FastestExternalReader(folder);
-}
 
 void ReportAgainstExternalReader(benchmark::State& state, const TCameraFolder& folder, double seconds)
 {
     state.counters["seconds"] = seconds;
-    if (const auto external = ExternalReader(folder)) {
+    if (const auto external = bench::ExternalReaderOn(folder)) {
         state.counters[external->Name + "_seconds"] = external->Seconds;
         state.counters["ratio"] = seconds / external->Seconds;
     }
@@ -77,7 +53,7 @@ std::size_t FormatEveryText(const TEXIFImageInfoList& list)
 // listed image keeps, and the time beside that of the fastest command-line reader on the same files.
 void LoadFolderOfCameraJpegs(benchmark::State& state)
 {
-    const TCameraFolder& folder = Folder(static_cast<int>(state.range(0)));
+    const TCameraFolder& folder = bench::SharedCameraFolder(static_cast<int>(state.range(0)));
     const bool cold = state.range(2) != 0;
     const std::string path = folder.Path().string();
     const std::vector<std::string> masks{"*.*"};
@@ -131,7 +107,7 @@ BENCHMARK(LoadFolderOfCameraJpegs)
 // that fetch each file's head, parsing the heads, the list's metadata copies, and formatting the texts.
 void FolderStageSystemCalls(benchmark::State& state)
 {
-    const TCameraFolder& folder = Folder(2000);
+    const TCameraFolder& folder = bench::SharedCameraFolder(2000);
     std::vector<std::uint8_t> head(64 * 1024);
     for (auto _ : state) {
         std::size_t bytes = 0;
@@ -151,7 +127,7 @@ BENCHMARK(FolderStageSystemCalls)->Unit(benchmark::kMillisecond);
 
 void FolderStageParse(benchmark::State& state)
 {
-    const TCameraFolder& folder = Folder(2000);
+    const TCameraFolder& folder = bench::SharedCameraFolder(2000);
     // Past the headers of every file (segments hold 64 KB at most), short of the scan data's end.
     std::vector<std::vector<std::uint8_t>> heads;
     for (const std::string& name : folder.Files()) {
@@ -182,7 +158,7 @@ BENCHMARK(FolderStageParse)->Unit(benchmark::kMillisecond);
 
 void FolderStageFormat(benchmark::State& state)
 {
-    const TCameraFolder& folder = Folder(2000);
+    const TCameraFolder& folder = bench::SharedCameraFolder(2000);
     TEXIFImageInfoList list;
     const std::vector<std::string> masks{"*.*"};
     list.LoadFolder(folder.Path().string(), masks, nullptr);

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <random>
 
 namespace ovrel::bench {
@@ -359,6 +361,24 @@ std::optional<TReaderRun> FastestExternalReader(const TCameraFolder& folder)
             fastest = TReaderRun{candidate.Name, took.count()};
     }
     return fastest;
+}
+
+const TCameraFolder& SharedCameraFolder(int count)
+{
+    static std::map<int, std::unique_ptr<TCameraFolder>> folders;
+    auto& folder = folders[count];
+    if (!folder)
+        folder = std::make_unique<TCameraFolder>(count);
+    return *folder;
+}
+
+std::optional<TReaderRun> ExternalReaderOn(const TCameraFolder& folder)
+{
+    static std::map<const TCameraFolder*, std::optional<TReaderRun>> runs;
+    if (auto it = runs.find(&folder); it != runs.end())
+        return it->second;
+    (void)FastestExternalReader(folder);
+    return runs[&folder] = FastestExternalReader(folder);
 }
 
 }  // namespace ovrel::bench

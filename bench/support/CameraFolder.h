@@ -52,4 +52,9 @@ struct TReaderRun {
 /// (output discarded); nullopt when none is installed or it failed.
 [[nodiscard]] std::optional<TReaderRun> FastestExternalReader(const TCameraFolder& folder);
 
+/// A folder of count camera JPEGs, written on first use and kept for the rest of the run.
+[[nodiscard]] const TCameraFolder& SharedCameraFolder(int count);
+/// FastestExternalReader over the folder, run once per folder after a run that warms the cache as our reads are.
+[[nodiscard]] std::optional<TReaderRun> ExternalReaderOn(const TCameraFolder& folder);
+
 }  // namespace ovrel::bench
