@@ -302,7 +302,7 @@ TEST_P(LoadFolderThreads, AnExceptionFromTheProgressHandlerLeavesNoReadBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, LoadFolderThreads, ::testing::Values(2u, 8u, 0u), [](const auto& info) {
-    return info.param == 0 ? std::string("OnePerProcessor") : std::to_string(info.param);
+    return info.param == 0 ? std::string("OnePerProcessor") : std::to_string(info.param) + "Threads";
 });
 
 TEST(ImageInfoList, OwnsItsItemsAndChecksIndices)
