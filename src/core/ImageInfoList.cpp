@@ -94,13 +94,20 @@ public:
         TSlot& slot = FSlots[index];
         if (FWorkers.empty() && !slot.Ready.load(std::memory_order_acquire))
             Read(index);
-        slot.Ready.wait(false, std::memory_order_acquire);
+        if (!slot.Ready.load(std::memory_order_acquire)) {
+            // Waking this thread for each image costs more than reading one on a busy machine: it sleeps until a
+            // later image is there, by which time those before it mostly are too.
+            FSlots[std::min(index + WakeBatch, FSlots.size()) - 1].Ready.wait(false, std::memory_order_acquire);
+            slot.Ready.wait(false, std::memory_order_acquire);
+        }
         if (slot.Error)
             std::rethrow_exception(slot.Error);
         return std::move(slot.Info);
     }
 
 private:
+    static constexpr std::size_t WakeBatch = 32;
+
     struct TSlot {
         std::unique_ptr<TVekImageInfo> Info;
         std::exception_ptr Error;
