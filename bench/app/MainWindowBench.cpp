@@ -152,7 +152,7 @@ void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
         if (step == core::TVekProgressState::psFinished)
             readEnd = Clock::now();
     };
-    double seconds = 0, readSeconds = 0;
+    double seconds = 0, readSeconds = 0, processSeconds = 0;
     std::int64_t heap = 0, resident = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -162,8 +162,10 @@ void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
         const std::int64_t heapBefore = bench::HeapInUse(), residentBefore = bench::ResidentBytes();
         state.ResumeTiming();
         const auto start = Clock::now();
+        const double processStart = bench::ProcessSeconds();
         choose(folder.Path());
         seconds += since(start);
+        processSeconds += bench::ProcessSeconds() - processStart;
         readSeconds += std::chrono::duration<double>(readEnd - start).count();
         heap = bench::HeapInUse() - heapBefore;
         resident = bench::ResidentBytes() - residentBefore;
@@ -176,6 +178,7 @@ void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
     seconds /= static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * folder.GetCount());
     state.counters["seconds"] = seconds;
+    state.counters["process_seconds"] = processSeconds / static_cast<double>(state.iterations());
     // Where the time went: the read with its progress shown, then the list filled, sorted and its first image
     // shown (its grid and its preview, whose thumbnail is decoded then); of those, the sort alone and the grid.
     state.counters["read_seconds"] = readSeconds / static_cast<double>(state.iterations());

@@ -62,7 +62,7 @@ void LoadFolderOfCameraJpegs(benchmark::State& state)
     list.SetReaderThreads(static_cast<unsigned>(state.range(1)));
     list.LoadFolder(path, masks, &progress);  // warms the cache and the factor table
     std::size_t texts = FormatEveryText(list);
-    double seconds = 0;
+    double seconds = 0, processSeconds = 0;
     bool evicted = true;
     for (auto _ : state) {
         if (cold) {
@@ -72,9 +72,11 @@ void LoadFolderOfCameraJpegs(benchmark::State& state)
             state.ResumeTiming();
         }
         const auto start = std::chrono::steady_clock::now();
+        const double processStart = bench::ProcessSeconds();
         list.LoadFolder(path, masks, &progress);
         texts += FormatEveryText(list);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        processSeconds += bench::ProcessSeconds() - processStart;
         benchmark::DoNotOptimize(texts);
     }
     if (list.GetCount() != folder.GetCount()) {
@@ -83,6 +85,8 @@ void LoadFolderOfCameraJpegs(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * folder.GetCount());  // items/s = images per second
     ReportAgainstExternalReader(state, folder, seconds / static_cast<double>(state.iterations()));
+    // Every thread's processor time: what the read costs a machine whose processors are all busy.
+    state.counters["process_seconds"] = processSeconds / static_cast<double>(state.iterations());
     if (cold)
         state.counters["evicted"] = evicted ? 1 : 0;
 

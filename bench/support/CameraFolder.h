@@ -45,6 +45,8 @@ struct TReaderRun {
 
 /// Heap bytes in use, as the allocator counts them over all its arenas (its bookkeeping included).
 [[nodiscard]] std::int64_t HeapInUse();
+/// Processor time of the whole process so far, every thread's together, in seconds.
+[[nodiscard]] double ProcessSeconds();
 /// Bytes of the process that are in memory.
 [[nodiscard]] std::int64_t ResidentBytes();
 
