@@ -2,6 +2,7 @@
 
 #include "core/CoreTestSupport.h"
 #include "imaging/Builders.h"
+#include "imaging/RawTiff.h"
 #include "support/AllocationWatch.h"
 #include "support/Unprivileged.h"
 #include "toolkit/XMLDoc.h"
@@ -28,6 +29,12 @@ std::string ReadText(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Bytes FileBytes(const std::string& fileName)
+{
+    const std::string text = ReadText(fileName);
+    return Bytes(text.begin(), text.end());
 }
 
 Bytes ItemBytes(const core::TVekImageInfo& info, int index)
@@ -244,6 +251,32 @@ TEST(XmlImport, ARepeatedTagTakesTheLaterValueInTheEarlierPlace)
     EXPECT_EQ(metadata.GetItem(0).id, 274u);
     EXPECT_EQ(ItemBytes(info, 0), (Bytes{6, 0}));
     EXPECT_EQ(metadata.GetItem(1).id, core::TagMake);
+}
+
+TEST(XmlImport, GpsAndInteroperabilityItemsOfOneTagAreBothKept)
+{
+    TTempFolder folder;
+    const std::string image = folder.Write("photo.jpg", fx::JpegBytes().Frame(8, 8).Build());
+    core::TVekImageInfo info(image);
+    const std::string xml = folder.WriteText(
+        "in.xml", Document(Property(" Tag=\"1\"", "2", "2", "<Value>N</Value>") +
+                           Property(" Tag=\"2\"", "5", "24", "<Value>" + std::string(48, '1') + "</Value>") +
+                           Property(" Tag=\"1\"", "2", "4", "<Value>R98</Value>") +
+                           Property(" Tag=\"2\"", "7", "4", "<Value>30313030</Value>") +
+                           Property(" Tag=\"1\"", "2", "2", "<Value>S</Value>")));
+    app::ImportXml(xml, info);
+    const auto& metadata = info.GetMetadata();
+    ASSERT_EQ(metadata.Count(), 4);
+    EXPECT_EQ(ItemBytes(info, 0), Ascii("S")) << "a repeated GPS reference takes the first one's place";
+    EXPECT_EQ(ItemBytes(info, 2), Ascii("R98"));
+    EXPECT_EQ(ItemBytes(info, 3), (Bytes{'0', '1', '0', '0'}));
+
+    const Bytes block = fx::BlockOf(FileBytes(image));
+    const fx::RawEntries entries = fx::ReadRawEntries(block);
+    EXPECT_EQ(entries.at({2, 1}).Value, Ascii("S"));
+    EXPECT_EQ(entries.at({2, 2}).Value, Bytes(24, 0x11));
+    EXPECT_EQ(entries.at({3, 1}).Value, Ascii("R98"));
+    EXPECT_EQ(entries.at({3, 2}).Value, (Bytes{'0', '1', '0', '0'}));
 }
 
 // The message of the import's error, or nothing when it succeeded.

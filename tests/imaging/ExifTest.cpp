@@ -178,6 +178,62 @@ TEST(ExifWriter, KeepsTheDirectoryOfADuplicateIdItCameFrom)
     EXPECT_EQ(interop, 1);
 }
 
+// Ids 1 and 2 of GPS and of interoperability, given without a structure to keep their places.
+TEST(InteropAndGps, ItemsOfIdsOneAndTwoGoToTheDirectoryTheirShapeNames)
+{
+    const PropertyItem gpsRef = Ascii(0x0001, "N");
+    const PropertyItem gpsLatitude{0x0002, PropertyTagTypeRational, Native<std::uint32_t>({48, 1, 51, 1, 30, 1})};
+    const PropertyItem index = Ascii(0x0001, "R98");
+    const PropertyItem version{0x0002, PropertyTagTypeUndefined, {'0', '1', '0', '0'}};
+    struct Row {
+        const char* Name;
+        std::vector<PropertyItem> Items;
+        std::vector<RawKey> Keys;
+    };
+    const Row rows[] = {
+        {"Interoperability", {index, version}, {{0, 0x8769}, {1, 0xA005}, {3, 1}, {3, 2}}},
+        {"Gps", {gpsRef, gpsLatitude}, {{0, 0x8825}, {2, 1}, {2, 2}}},
+        {"Both",
+         {gpsRef, gpsLatitude, index, version},
+         {{0, 0x8769}, {0, 0x8825}, {1, 0xA005}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+        {"InteropFirst",
+         {index, version, gpsRef, gpsLatitude},
+         {{0, 0x8769}, {0, 0x8825}, {1, 0xA005}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (bool big : {false, true}) {
+            SCOPED_TRACE(big ? "big-endian" : "little-endian");
+            // The items through an image (set one after the other) and into a structure of either byte order.
+            auto image = Image::FromMemory(JpegBytes().Frame(8, 8).Build());
+            for (const auto& item : row.Items)
+                ASSERT_EQ(image->SetPropertyItem(item), Status::Ok);
+            std::vector<PropertyItem> items = image->GetAllPropertyItems();
+            EXPECT_EQ(items.size(), row.Items.size() + 2) << "none replaced another";
+            const Bytes old = big ? TiffBytes(true).Ascii(Dir::Ifd0, 0x0131, "x").Build() : Bytes{};
+            items.push_back(Ascii(0x0131, "x"));
+            Bytes out;
+            ASSERT_EQ(WriteExifBlock(old, items, out), Status::Ok);
+            const RawEntries after = ReadRawEntries(out);
+            std::vector<RawKey> keys;
+            for (const auto& [key, entry] : after)
+                if (key != RawKey{0, 0x0131})
+                    keys.push_back(key);
+            EXPECT_EQ(keys, row.Keys);
+            detail::ParsedStructure parsed;
+            ASSERT_TRUE(detail::ParseStructure(out, detail::StructureMode::ExifBlock, parsed));
+            for (const auto& item : row.Items) {
+                const auto ifd =
+                    IsInteropItem(item.Id, item.Length()) ? detail::IfdKind::Interop : detail::IfdKind::Gps;
+                int found = 0;
+                for (std::size_t i = 0; i < parsed.Entries.size(); ++i)
+                    found += parsed.Entries[i].Ifd == ifd && parsed.Items[i] == item;
+                EXPECT_EQ(found, 1) << item.Id;
+            }
+        }
+    }
+}
+
 // A first IFD as cameras write it when they store no thumbnail: an offset, a length of 0, and a tag that no
 // item is listed under.
 Bytes EmptyThumbnailJpeg()

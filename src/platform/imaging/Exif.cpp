@@ -237,8 +237,9 @@ private:
 };
 
 // Where an item that the old structure did not have goes.
-bool DefaultPlace(std::uint32_t id, StructureMode mode, IfdKind& ifd, std::uint16_t& tag)
+bool DefaultPlace(const PropertyItem& item, StructureMode mode, IfdKind& ifd, std::uint16_t& tag)
 {
+    const std::uint32_t id = item.Id;
     tag = static_cast<std::uint16_t>(id);
     if (id >= 0x5000 && id <= 0x50FF) {
         const auto t = TagOfThumbnailId(id);
@@ -248,8 +249,10 @@ bool DefaultPlace(std::uint32_t id, StructureMode mode, IfdKind& ifd, std::uint1
         tag = *t;
         return true;
     }
-    if (id <= 0x001F)
-        ifd = IfdKind::Gps;  // the interoperability ids 1 and 2 go there only when the file had them
+    if (IsInteropItem(id, item.Length()))
+        ifd = IfdKind::Interop;
+    else if (id <= 0x001F)
+        ifd = IfdKind::Gps;
     else if (id >= 0x1000 && id <= 0x1002)
         ifd = IfdKind::Interop;
     else if (id == 0x829A || id == 0x829D || (id >= 0x8822 && id <= 0x8835) ||
@@ -266,6 +269,12 @@ bool KeepsVerbatim(StructureMode mode, IfdKind ifd, std::uint16_t tag)
     if (mode == StructureMode::TiffFile)
         return ifd == IfdKind::Ifd0 && IsTiffStructureTag(tag);
     return ifd == IfdKind::First && (tag == TagStripOffsets || tag == TagStripByteCounts);
+}
+
+// Items of one key stand for one entry: the id, told apart for the ids GPS and interoperability share.
+std::uint64_t EntryKey(const PropertyItem& item)
+{
+    return std::uint64_t{item.Id} | std::uint64_t{IsInteropItem(item.Id, item.Length())} << 32;
 }
 
 enum class EntryRole { Plain, ExifPointer, GpsPointer, InteropPointer, ThumbnailOffset, ThumbnailLength };
@@ -318,10 +327,10 @@ private:
 
     void CollectEntries(const std::vector<PropertyItem>& items)
     {
-        std::unordered_map<std::uint32_t, std::vector<int>> oldById;
+        std::unordered_map<std::uint64_t, std::vector<int>> oldByEntry;
         for (std::size_t j = 0; j < FPrev.Items.size(); ++j)
-            oldById[FPrev.Items[j].Id].push_back(static_cast<int>(j));
-        std::unordered_map<std::uint32_t, std::size_t> seen;
+            oldByEntry[EntryKey(FPrev.Items[j])].push_back(static_cast<int>(j));
+        std::unordered_map<std::uint64_t, std::size_t> seen;
         for (const auto& item : items) {
             if (item.Id == PropertyTagThumbnailData) {
                 if (FMode == StructureMode::ExifBlock)
@@ -336,10 +345,11 @@ private:
             const std::uint32_t unit = ElementSize(item.Type);
             if (unit == 0 || item.Value.size() % unit != 0 || item.Value.size() / unit > 0xFFFFFFFFu)
                 continue;
-            // The k-th item of an id takes the place of the k-th entry of that id in the old structure.
+            // The k-th item of an entry takes the place of the k-th one in the old structure.
             int old = -1;
-            const std::size_t k = seen[item.Id]++;
-            if (auto it = oldById.find(item.Id); it != oldById.end() && k < it->second.size())
+            const std::uint64_t key = EntryKey(item);
+            const std::size_t k = seen[key]++;
+            if (auto it = oldByEntry.find(key); it != oldByEntry.end() && k < it->second.size())
                 old = it->second[k];
             IfdKind ifd;
             std::uint16_t tag;
@@ -348,7 +358,7 @@ private:
                 tag = FPrev.Entries[static_cast<std::size_t>(old)].Tag;
                 if (KeepsVerbatim(FMode, ifd, tag))
                     continue;
-            } else if (!DefaultPlace(item.Id, FMode, ifd, tag) || KeepsVerbatim(FMode, ifd, tag)) {
+            } else if (!DefaultPlace(item, FMode, ifd, tag) || KeepsVerbatim(FMode, ifd, tag)) {
                 continue;
             }
             Dir(ifd).push_back(OutEntry{tag, item.Type, static_cast<std::uint32_t>(item.Value.size() / unit),
@@ -789,3 +799,17 @@ PropertyItem ShortsItem(std::uint32_t id, std::span<const std::uint16_t> values)
 }
 
 }  // namespace ovrel::imaging::detail
+
+namespace ovrel::imaging {
+
+bool IsInteropItem(std::uint32_t id, std::uint32_t length) noexcept
+{
+    return (id == 0x0001 && length > 2) || (id == 0x0002 && length == 4);
+}
+
+bool IsSameEntry(const PropertyItem& a, const PropertyItem& b) noexcept
+{
+    return a.Id == b.Id && IsInteropItem(a.Id, a.Length()) == IsInteropItem(b.Id, b.Length());
+}
+
+}  // namespace ovrel::imaging
