@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -352,16 +354,47 @@ TEST_F(IsShortCutTest, AnInlineGroupIsPassedThroughAndASplitButtonIsNotClickedOn
 
 TEST_F(IsShortCutTest, UpdatesTheActionsOfEachLevelOnTheWay)
 {
-    TAction action(nullptr);
-    Recorder actionR{"action", Log};
-    action.OnUpdate = TNotifyEvent(&actionR, &Recorder::Update);
-    action.SetShortCut(ui::VK_F5);
-    Cmd->SetAction(&action);
-    Cmd->OnClick = TNotifyEvent(&CmdR, &Recorder::Click);
+    // Every child of each level on the way is updated before that level opens; nothing off the way is.
+    TTBCustomItem* help = AddChild(Root.get(), "Help");
+    TTBCustomItem* other = AddChild(Sub, "Other");
+    TTBCustomItem* deep = AddChild(other, "Deep");
+    std::vector<std::unique_ptr<TAction>> actions;
+    std::vector<std::unique_ptr<Recorder>> updates;
+    for (const auto& [item, name] : std::vector<std::pair<TTBCustomItem*, std::string>>{
+             {File, "File"}, {help, "Help"}, {Sub, "Sub"}, {Cmd, "Cmd"}, {other, "Other"}, {deep, "Deep"}}) {
+        actions.push_back(std::make_unique<TAction>(nullptr));
+        updates.push_back(std::make_unique<Recorder>(name, Log));
+        actions.back()->OnUpdate = TNotifyEvent(updates.back().get(), &Recorder::Update);
+        item->SetAction(actions.back().get());
+    }
+    TAction& command = *actions[3];
+    command.SetShortCut(ui::VK_F5);
+    for (auto& [item, recorder] :
+         std::vector<std::pair<TTBCustomItem*, Recorder*>>{{File, &FileR}, {Sub, &SubR}, {Cmd, &CmdR}})
+        recorder->Watch(item);  // the actions took the items' handlers
+
     TMessage key = KeyDown(ui::VK_F5);
     EXPECT_TRUE(Root->IsShortCut(key));
-    EXPECT_NE(std::find(Log.begin(), Log.end(), "action.update"), Log.end());
-    Cmd->SetAction(nullptr);
+    std::vector<std::string> opening;
+    std::copy_if(Log.begin(), Log.end(), std::back_inserter(opening),
+                 [](const std::string& entry) { return entry.find(".click") == std::string::npos; });
+    EXPECT_EQ(opening,
+              (std::vector<std::string>{"File.update", "Help.update", "Root.popup", "Sub.update", "Shared.popup(link)",
+                                        "File.popup", "Cmd.update", "Other.update", "Sub.popup"}));
+
+    // An update on the way that disables the command stops it.
+    struct Disabler {
+        TAction* Action;
+        void Update(TObject*) { Action->SetEnabled(false); }
+    } disabler{&command};
+    command.OnUpdate = TNotifyEvent(&disabler, &Disabler::Update);
+    Log.clear();
+    EXPECT_FALSE(Root->IsShortCut(key));
+    EXPECT_FALSE(Cmd->GetEnabled());
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "Cmd.click"), 0);
+
+    for (TTBCustomItem* item : {File, help, Sub, Cmd, other, deep})
+        item->SetAction(nullptr);
 }
 
 TEST_F(IsShortCutTest, ADisabledLevelOrItemStopsItWithoutAClick)
