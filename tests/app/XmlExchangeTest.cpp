@@ -513,6 +513,13 @@ TEST_P(XmlRoundTrip, ExportClearImportBringsBackEveryEntryAndAReadableMakerNote)
         }
         EXPECT_EQ(fx::ThumbnailIn(after), fx::ThumbnailIn(block));
         EXPECT_EQ(ImageData(saved), ImageData(jpeg));
+
+        // Without the clear the file stays as it was, byte for byte.
+        const std::string untouched = folder.Write("kept.jpg", jpeg);
+        app::ExportXml(core::TVekImageInfo(untouched), folder.File("kept.xml"));
+        core::TVekImageInfo info(untouched);
+        app::ImportXml(folder.File("kept.xml"), info);
+        EXPECT_EQ(FileBytes(untouched), jpeg);
     }
 }
 
