@@ -43,7 +43,7 @@ bool ReadsAsDirectory(const ByteReader& r, std::size_t at, std::uint16_t& count)
 
 // The note's directory: of the places makers put it (after a header of up to MaxHeader bytes, on a word
 // boundary) and the two byte orders, the reading with the most entries. A header's text seldom reads as a
-// directory at all, and then as one of an entry or two.
+// directory of known types at all, and then as one of very few entries.
 std::optional<NoteDirectory> FindDirectory(std::span<const std::uint8_t> note, bool preferBig)
 {
     std::optional<NoteDirectory> best;
