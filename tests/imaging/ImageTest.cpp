@@ -165,6 +165,23 @@ TEST_F(ImageItems, DuplicateIdsSurviveApplyingTheListBack)
     EXPECT_EQ(image->GetPropertyCount(), items.size());
 }
 
+TEST_F(ImageItems, GpsAndInteroperabilityItemsOfOneIdAreEntriesOfTheirOwn)
+{
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "N")), Status::Ok);  // GPS latitude reference
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "R98")), Status::Ok);  // interoperability index
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "S")), Status::Ok);  // replaces the reference
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeUndefined, {'0', '1', '0', '0'}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeRational, Native<std::uint32_t>({1, 1, 2, 1, 3, 1})}),
+              Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "THM")), Status::Ok);  // replaces the index
+    const auto& items = FImage->GetAllPropertyItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[2], Ascii(0x0001, "S"));
+    EXPECT_EQ(items[3], Ascii(0x0001, "THM"));
+    EXPECT_EQ(items[4].Type, PropertyTagTypeUndefined);
+    EXPECT_EQ(items[5].Type, PropertyTagTypeRational);
+}
+
 TEST_F(ImageItems, RemoveTakesOneItemOfTheId)
 {
     ASSERT_EQ(FImage->RemovePropertyItem(0x5090), Status::Ok);

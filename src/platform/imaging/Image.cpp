@@ -483,7 +483,7 @@ Status Image::SetPropertyItem(const PropertyItem& item) noexcept
         if (std::find(items.begin(), items.end(), item) != items.end())
             return Status::Ok;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (it->Id == item.Id) {
+            if (IsSameEntry(*it, item)) {
                 *it = item;
                 return Status::Ok;
             }

@@ -26,6 +26,13 @@ struct PropertyItem {
     friend bool operator==(const PropertyItem&, const PropertyItem&) = default;
 };
 
+// Ids 1 and 2 name a GPS item (latitude reference, latitude) and an interoperability item (index, version)
+// alike; the length of the value tells which it is: the index is text of three letters and its zero, the
+// version four bytes, while the reference is one letter and its zero, the latitude three rationals.
+[[nodiscard]] bool IsInteropItem(std::uint32_t id, std::uint32_t length) noexcept;
+// Whether two items stand for one entry of the file: the same id, and for ids 1 and 2 the same directory.
+[[nodiscard]] bool IsSameEntry(const PropertyItem& a, const PropertyItem& b) noexcept;
+
 // 8-bit RGBA pixels, rows top to bottom, no padding (stride = Width * 4), straight (not premultiplied) alpha.
 struct RgbaImage {
     std::uint32_t Width = 0;
@@ -78,7 +85,7 @@ public:
     [[nodiscard]] std::uint32_t GetPropertySize() const noexcept;
     [[nodiscard]] const std::vector<PropertyItem>& GetAllPropertyItems() const noexcept;
     [[nodiscard]] Status GetPropertyItem(std::uint32_t id, PropertyItem& item) const noexcept;
-    // Replaces the item of that id in place, or appends it. Memory only, until Save.
+    // Replaces the last item of the same entry (IsSameEntry) in place, or appends it. Memory only, until Save.
     Status SetPropertyItem(const PropertyItem& item) noexcept;
     Status RemovePropertyItem(std::uint32_t id) noexcept;
 
