@@ -69,9 +69,9 @@ public:
     [[nodiscard]] TVekImageInfo* GetItem(int index) const;
 
     /// Replaces the list by the readable images among the files of folder matching the masks (hidden files
-    /// included). With a progress, reports one step per file and stops after a cancel. The files are read on
-    /// worker threads; the images join the list, and the progress moves, on the calling thread in the files'
-    /// order, and no worker runs any more when the call returns.
+    /// included; a save's temporary files left out). With a progress, reports one step per file and stops
+    /// after a cancel. The files are read on worker threads; the images join the list, and the progress moves,
+    /// on the calling thread in the files' order, and no worker runs any more when the call returns.
     void LoadFolder(const std::string& folder, std::span<const std::string> masks, TVekProgress* progress);
 
     /// How many threads LoadFolder reads with; 0 (the default) takes one per processor, up to 8.

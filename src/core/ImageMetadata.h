@@ -64,10 +64,11 @@ public:
     bool LoadDeferredValues(const imaging::Image& full) const;
     /// As above, opening the file itself; true when no value was missing.
     bool LoadDeferredValues() const;
-    /// Sets every item on the image in list order; the image's own refusals are ignored. Raises EOutOfMemory
-    /// when an item could not be set for want of memory, as the image would be saved without it, and EReadError
-    /// when values that were left in the file cannot be had from it any more.
-    void ApplyTo(imaging::Image& bitmap) const;
+    /// Sets every item on the image in list order and returns the ids of those the image refused (a type it
+    /// does not know, a length that is no whole number of elements), in list order: a save must not go on
+    /// without them. Raises EOutOfMemory when an item could not be set for want of memory, and EReadError when
+    /// values that were left in the file cannot be had from it any more.
+    [[nodiscard]] std::vector<std::uint32_t> ApplyTo(imaging::Image& bitmap) const;
     void Clear() noexcept;
 
 private:
