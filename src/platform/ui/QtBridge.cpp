@@ -3,6 +3,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AccessibilityBridge_p.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Services.h"
@@ -467,6 +468,7 @@ void EnsureQtBridge()
     auto* bridge = new Bridge(app);  // the application frees it
     TheBridge() = bridge;
     app->installEventFilter(bridge);
+    InstallAccessibilityFactory();
     QObject::connect(app, &QApplication::focusChanged, bridge, &Bridge::FocusChanged);
     // Offscreen (tests) the active flag is ours to set; elsewhere it follows the desktop.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
