@@ -184,6 +184,15 @@ std::optional<TImportedItem> ReadProperty(const TXMLNode& property)
     return item;
 }
 
+// The message of items that cannot be written, naming their tags.
+std::string UnwrittenMessage(std::string_view reason, const std::vector<std::uint32_t>& ids)
+{
+    std::string message(reason);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        message += (i == 0 ? ": " : ", ") + std::to_string(ids[i]);
+    return message;
+}
+
 // Every property of the document, checked, with their values' total measured before any is decoded.
 std::vector<TImportedItem> ReadDocument(const std::string& fileName)
 {
@@ -194,6 +203,7 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
         Fail("Missing element \"ExifExport\"");
     const TXMLNode& exifInfo = Child(*root, "ExifInfo");
     std::vector<TImportedItem> items;
+    std::vector<std::uint32_t> refused;
     std::size_t total = 0;
     const auto& properties = exifInfo.GetChildNodes();
     for (int i = 0; i < properties.Count(); ++i) {
@@ -201,6 +211,11 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
             continue;
         try {
             if (auto item = ReadProperty(*properties[i])) {
+                // The id that marks an empty slot would come back as no item at all.
+                if (item->Id == core::PropertyIdNone) {
+                    refused.push_back(item->Id);
+                    continue;
+                }
                 total += item->ValueSize();
                 items.push_back(std::move(*item));
             }
@@ -210,6 +225,8 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
         if (total > MaxDocumentValueBytes)
             Fail("The document is invalid: the values of its properties together exceed 16 MiB");
     }
+    if (!refused.empty())
+        throw EXmlImportError(UnwrittenMessage("Tags that mark no item", refused), refused);
     return items;
 }
 
@@ -238,6 +255,10 @@ void BuildMetadata(const std::vector<TImportedItem>& items, core::TVekImageMetad
 }
 
 }  // namespace
+
+EXmlImportError::EXmlImportError(std::string message, std::vector<std::uint32_t> unwrittenIds)
+    : toolkit::Exception(std::move(message)), FUnwrittenIds(std::move(unwrittenIds))
+{}
 
 void ExportXml(const core::TVekImageInfo& info, const std::string& fileName)
 {
@@ -274,8 +295,11 @@ void ImportXml(const std::string& fileName, core::TVekImageInfo& info)
     }
     if (!saved) {
         metadata.Swap(items);
-        Fail("The image file \"" + toolkit::ToDisplayText(info.GetFileName()) +
-             "\" could not be rewritten: " + imaging::StatusText(info.GetSaveStatus()));
+        std::string message = "The image file \"" + toolkit::ToDisplayText(info.GetFileName()) +
+                              "\" could not be rewritten: " + imaging::StatusText(info.GetSaveStatus());
+        if (!info.GetUnwrittenIds().empty())
+            message = UnwrittenMessage(message + "; items it cannot hold", info.GetUnwrittenIds());
+        throw EXmlImportError(message, info.GetUnwrittenIds());
     }
 }
 

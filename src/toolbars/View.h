@@ -89,7 +89,7 @@ public:
     virtual void Run(TTBView& view, TTBEnterToolbarLoopOptions options) = 0;
 };
 
-/// The loop in place; by default one that returns at once.
+/// The loop in place; by default the modal handler over the view's window.
 [[nodiscard]] ITBModalLoop& ModalLoop();
 /// Puts loop in place (borrowed; must outlive its use); null restores the default. Returns the previous one.
 ITBModalLoop* SetModalLoop(ITBModalLoop* loop);

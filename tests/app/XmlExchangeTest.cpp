@@ -230,6 +230,44 @@ TEST(XmlImport, ABadDocumentLeavesTheImageAndItsFileUntouched)
     EXPECT_THROW(app::ImportXml(folder.File("missing.xml"), info), toolkit::EXMLDocError);
 }
 
+TEST(XmlImport, AnItemThatCannotBeWrittenIsNamedAndTheImageLeftAsItWas)
+{
+    struct Row {
+        const char* Name;
+        std::string Bad;
+        std::uint32_t Tag;
+    };
+    const Row rows[] = {
+        {"TagOfAnEmptySlot", Property(" Tag=\"65535\"", "3", "2", "<Value>0100</Value>"), 65535},
+        {"TagAboveTheTags", Property(" Tag=\"70000\"", "3", "2", "<Value>0100</Value>"), 70000},
+        {"UnknownType", Property(" Tag=\"700\"", "42", "1", "<Value>01</Value>"), 700},
+        {"TypeZero", Property(" Tag=\"701\"", "0", "1", "<Value>01</Value>"), 701},
+        {"LengthNotWholeLongs", Property(" Tag=\"40000\"", "9", "6", "<Value>010000000000</Value>"), 40000},
+        {"LengthNotWholeRationals", Property(" Tag=\"282\"", "5", "4", "<Value>48000000</Value>"), 282},
+    };
+    TTempFolder folder;
+    const Bytes jpeg = SampleJpeg();
+    const std::string image = folder.Write("photo.jpg", jpeg);
+    core::TVekImageInfo info(image);
+    const int count = info.GetMetadata().Count();
+    const std::string good = Property(" Tag=\"274\"", "3", "2", "<Value>0600</Value>");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string xml = folder.WriteText("in.xml", Document(good + row.Bad));
+        try {
+            app::ImportXml(xml, info);
+            ADD_FAILURE() << "imported";
+        } catch (const app::EXmlImportError& error) {
+            EXPECT_EQ(error.GetUnwrittenIds(), std::vector<std::uint32_t>{row.Tag});
+            EXPECT_NE(error.Message().find(std::to_string(row.Tag)), std::string::npos) << error.Message();
+        }
+        EXPECT_EQ(info.GetMetadata().Count(), count);
+        EXPECT_EQ(info.GetMetadata().GetItem(0).id, core::TagMake);
+        EXPECT_EQ(ReadText(image), std::string(jpeg.begin(), jpeg.end()));
+        EXPECT_FALSE(std::filesystem::exists(image + ".ExifTemp"));
+    }
+}
+
 TEST(XmlImport, ARepeatedTagTakesTheLaterValueInTheEarlierPlace)
 {
     TTempFolder folder;

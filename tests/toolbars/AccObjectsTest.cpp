@@ -1,18 +1,21 @@
 // Accessibility objects of views and viewers: children numbered over the viewers that are there, names,
-// states, shortcuts and default actions, navigation, bad children and directions, the default action run
-// later from the deferred calls, objects held by a client after their viewer has gone, and the object a
-// view's window hands out.
+// states, shortcuts and default actions, navigation, bad children and directions, locations and hit tests on
+// the screen, the focus and taking it, the default action and the focus taken on a toolbar run later from the
+// deferred calls, objects held by a client after their viewer has gone, and the object a view's window hands
+// out.
 #include "MenusTestSupport.h"
 #include "ViewsTestSupport.h"
 
 #include "toolbars/AccObjects.h"
 #include "toolbars/Viewers.h"
+#include "toolkit/ExtCtrls.h"
 
 #include <QAccessible>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +38,13 @@ ui::LONG NumberOf(const AccVariant& value)
 {
     EXPECT_EQ(value.Type, AccVariant::Kind::Number);
     return value.Number;
+}
+
+std::array<int, 4> LocationOf(IAccessible* object)
+{
+    std::array<int, 4> location{-1, -1, -1, -1};
+    EXPECT_EQ(object->accLocation(location[0], location[1], location[2], location[3], AccChild::Self()), S_OK);
+    return location;
 }
 
 class AccObjects : public MenusFixture {
@@ -158,6 +168,68 @@ TEST_F(AccObjects, ViewersNavigateOverTheViewersThatAreThereAndIntoTheirOpenMenu
     EXPECT_EQ(action, "Close");
     EXPECT_EQ(recent->accDoDefaultAction(AccChild::Self()), S_OK);
     EXPECT_EQ(View->GetOpenViewerView(), nullptr);
+}
+
+TEST_F(AccObjects, LocationsAreOnTheScreenAndHitTestsFindTheViewerThere)
+{
+    IAccessible* menu = View->GetAccObject();
+    ui::RECT window{};
+    ui::GetWindowRect(Popup->GetHandle(), &window);
+    EXPECT_EQ(LocationOf(menu),
+              (std::array{window.left, window.top, window.right - window.left, window.bottom - window.top}));
+    const TPoint origin = Popup->ClientToScreen(TPoint{0, 0});
+    ASSERT_NE(origin.x, window.left) << "a frame lies between the window's edge and its items";
+    for (const TTBCustomItem* item : {Open, Checked, Recent}) {
+        SCOPED_TRACE(item->GetCaption());
+        const toolkit::TRect& r = View->FindViewerOfItem(item)->GetBoundsRect();
+        EXPECT_EQ(LocationOf(ObjectOf(item)),
+                  (std::array{r.left + origin.x, r.top + origin.y, r.right - r.left, r.bottom - r.top}));
+    }
+
+    const TPoint onChecked = CentreOf(*View, Checked);
+    const TPoint onOpen = CentreOf(*View, Open);
+    AccVariant hit;
+    ASSERT_EQ(menu->accHitTest(onChecked.x, onChecked.y, hit), S_OK);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
+    EXPECT_EQ(hit.Object.Get(), ObjectOf(Checked));
+    ASSERT_EQ(menu->accHitTest(window.left + 1, window.top + 1, hit), S_OK);
+    EXPECT_EQ(NumberOf(hit), ui::CHILDID_SELF) << "the frame: the menu itself";
+    EXPECT_EQ(menu->accHitTest(window.right + 5, onChecked.y, hit), S_FALSE);
+    EXPECT_EQ(hit.Type, AccVariant::Kind::Empty);
+
+    ASSERT_EQ(ObjectOf(Checked)->accHitTest(onChecked.x, onChecked.y, hit), S_OK);
+    EXPECT_EQ(NumberOf(hit), ui::CHILDID_SELF);
+    EXPECT_EQ(ObjectOf(Checked)->accHitTest(onOpen.x, onOpen.y, hit), S_FALSE);
+    EXPECT_EQ(hit.Type, AccVariant::Kind::Empty);
+}
+
+TEST_F(AccObjects, TheMenusSelectedViewerHasTheFocusAndAViewerTakesItWhereItIsThere)
+{
+    IAccessible* menu = View->GetAccObject();
+    AccVariant focus;
+    EXPECT_EQ(menu->get_accFocus(focus), S_FALSE);
+    EXPECT_EQ(focus.Type, AccVariant::Kind::Empty);
+    EXPECT_EQ(menu->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), DISP_E_MEMBERNOTFOUND);
+
+    ASSERT_EQ(ObjectOf(Checked)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
+    EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Checked));
+    ASSERT_EQ(ObjectOf(Checked)->get_accFocus(focus), S_OK);
+    EXPECT_EQ(NumberOf(focus), ui::CHILDID_SELF);
+    EXPECT_EQ(ObjectOf(Open)->get_accFocus(focus), S_FALSE);
+    EXPECT_EQ(focus.Type, AccVariant::Kind::Empty);
+
+    // A disabled item takes it as well; a hidden one, not being there, does not.
+    EXPECT_EQ(ObjectOf(Disabled)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
+    EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
+    TTBItemViewer* hidden = View->FindViewerOfItem(Hidden);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(hidden->GetAccObject()->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL);
+    EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
+
+    // Nor does any viewer of a menu that is not on the screen.
+    ui::ShowWindow(Popup->GetHandle(), ui::SW_HIDE);
+    EXPECT_EQ(ObjectOf(Open)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL);
+    EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
 }
 
 TEST_F(AccObjects, ViewsTellWhatKindOfMenuTheyAre)
@@ -289,6 +361,53 @@ TEST_F(AccToolbar, TheDefaultActionRunsLaterFromTheMessageLoop)
     PumpApplication();
     EXPECT_EQ(Clicks.Clicks, std::vector<std::string>{"&Bold"});
     EXPECT_EQ(Clicks.LoopRunning, std::vector<bool>{false});
+}
+
+TEST_F(AccToolbar, TakingTheFocusSelectsTheButtonAndEntersTheToolbarsLoopLaterWithoutRunningIt)
+{
+    IAccessible* button = Bar->FindViewerOfItem(Button)->GetAccObject();
+    ASSERT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
+    EXPECT_EQ(Bar->GetSelected(), Bar->FindViewerOfItem(Button));
+    AccVariant focus;
+    EXPECT_EQ(button->get_accFocus(focus), S_FALSE) << "the toolbar is not in its loop yet";
+    std::vector<ui::LONG> inTheLoop;
+    Script.Then([&] {
+        AccVariant f;
+        inTheLoop.push_back(button->get_accFocus(f) == S_OK ? f.Number : -1);
+        AccVariant state;
+        button->get_accState(AccChild::Self(), state);
+        inTheLoop.push_back(state.Number & STATE_SYSTEM_FOCUSED);
+        ui::PostKeyInput(ui::WM_KEYDOWN, ui::VK_ESCAPE);
+    });
+    PumpApplication();
+    PumpApplication();
+    EXPECT_EQ(inTheLoop, (std::vector<ui::LONG>{ui::CHILDID_SELF, STATE_SYSTEM_FOCUSED}));
+    EXPECT_TRUE(Script.Steps.empty());
+    EXPECT_TRUE(Clicks.Clicks.empty());
+    EXPECT_EQ(ui::GetCapture(), nullptr);
+
+    Window->Hide();
+    EXPECT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL) << "a hidden toolbar";
+}
+
+TEST_F(AccToolbar, AHitOnAControlAsksForItsWindowsObjectAndAHiddenControlIsLookedThrough)
+{
+    IAccessible* bar = Bar->GetAccObject();
+    const toolkit::TRect off = Bar->FindViewerOfItem(Off)->GetBoundsRect();
+    auto* control = new toolkit::TPanel(Form.get());
+    control->SetParent(Window);
+    control->SetBounds(off.left, off.top, off.right - off.left, off.bottom - off.top);
+    const TPoint p = Window->ClientToScreen(TPoint{(off.left + off.right) / 2, (off.top + off.bottom) / 2});
+    AccVariant hit;
+    ASSERT_EQ(bar->accHitTest(p.x, p.y, hit), S_OK);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
+    HWND window = nullptr;
+    EXPECT_EQ(WindowFromStandardObject(hit.Object.Get(), window), S_OK) << "the control's window's own";
+    EXPECT_EQ(window, control->GetHandle());
+    control->SetVisible(false);
+    ASSERT_EQ(bar->accHitTest(p.x, p.y, hit), S_OK);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
+    EXPECT_EQ(hit.Object.Get(), Bar->FindViewerOfItem(Off)->GetAccObject());
 }
 
 }  // namespace

@@ -50,6 +50,11 @@ struct ImageData {
     std::optional<RgbaImage> Pixels;
 };
 
+// Called once a save's temporary file is written and flushed, before it is checked and renamed over the
+// image: the point where a save killed leaves the temporary behind. Tests stop a save there; null for none.
+using TemporaryWrittenHook = void (*)(const std::string& temporaryFile);
+void SetTemporaryWrittenHook(TemporaryWrittenHook hook) noexcept;
+
 // Readers: fill everything but FileName and LastStatus from the whole file's bytes. They read only headers
 // and metadata. Ok or a failure status; they never throw.
 Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept;

@@ -109,6 +109,7 @@ public:
         UINT EdgeKind = 0;  // edge and flags of an edge request
         UINT EdgeFlags = 0;
         bool Clipped = false;  // a clip rectangle was given
+        RECT ClipRect{0, 0, 0, 0};  // the clip rectangle, when one was given
     };
 
     bool Available() override { return LibraryPresent; }
