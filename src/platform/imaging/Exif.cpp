@@ -87,8 +87,9 @@ template <class T> void Grow(std::vector<T>& v, std::size_t more)
 
 class StructureReader {
 public:
-    StructureReader(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out)
-        : FReader(bytes), FMode(mode), FOut(out)
+    StructureReader(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                    const ValueLimit* limit)
+        : FReader(bytes), FMode(mode), FOut(out), FLimit(limit)
     {}
 
     bool Read()
@@ -194,8 +195,20 @@ private:
         } else if (kind == IfdKind::Exif && e.Tag == PropertyTagInteropIFD) {
             FInterop = pointer();
         }
-        FOut.Items.push_back(PropertyItem{id, e.Type, Reorder(*value, e.Type, FOut.BigEndian)});
+        if (Defers(id, e.ValueSize)) {
+            FOut.Deferred.push_back({static_cast<std::uint32_t>(FOut.Items.size()), e.ValueSize});
+            FOut.Items.push_back(PropertyItem{id, e.Type, {}});
+        } else {
+            FOut.Items.push_back(PropertyItem{id, e.Type, Reorder(*value, e.Type, FOut.BigEndian)});
+        }
         FOut.Entries.push_back(e);
+    }
+
+    // Whether the limit leaves this value unread.
+    [[nodiscard]] bool Defers(std::uint32_t id, std::uint32_t size) const noexcept
+    {
+        return FLimit && size > FLimit->Largest &&
+               !std::binary_search(FLimit->Needed.begin(), FLimit->Needed.end(), id);
     }
 
     void ReadThumbnail()
@@ -224,13 +237,19 @@ private:
             items.push_back(LongItem(0x5018, clamped));  // size
         }
         items.push_back(LongItem(0x5019, *FThumbLength));  // compressed size
-        items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte,
-                                     std::vector<std::uint8_t>(data->begin(), data->end())});
+        if (Defers(PropertyTagThumbnailData, *FThumbLength)) {
+            FOut.Deferred.push_back({static_cast<std::uint32_t>(FOut.Items.size() + items.size()), *FThumbLength});
+            items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte, {}});
+        } else {
+            items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte,
+                                         std::vector<std::uint8_t>(data->begin(), data->end())});
+        }
     }
 
     ByteReader FReader;
     StructureMode FMode;
     ParsedStructure& FOut;
+    const ValueLimit* FLimit;  // borrowed; null reads every value
     std::array<std::uint32_t, IfdKindCount> FVisited{};  // each kind of directory is read once at most
     std::size_t FVisitedCount = 0;
     std::optional<std::uint32_t> FExif, FGps, FInterop, FThumbOffset, FThumbLength;
@@ -802,10 +821,11 @@ bool IsTiffStructureTag(std::uint16_t tag) noexcept
     }
 }
 
-bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out)
+bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                    const ValueLimit* limit)
 {
     out = ParsedStructure{};
-    return StructureReader(bytes, mode, out).Read();
+    return StructureReader(bytes, mode, out, limit).Read();
 }
 
 Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode, const std::vector<PropertyItem>& items,
@@ -814,12 +834,16 @@ Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode, con
     return StructureWriter(old, mode, out).Write(items);
 }
 
-Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items) noexcept
+Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items, const ValueLimit* limit,
+                     std::vector<DeferredValue>* deferred) noexcept
 {
     return Guarded([&] {
         ParsedStructure parsed;
-        if (!ParseStructure(tiff, StructureMode::ExifBlock, parsed))
+        if (!ParseStructure(tiff, StructureMode::ExifBlock, parsed, deferred ? limit : nullptr))
             return Status::GenericError;
+        if (deferred)
+            for (const DeferredValue& value : parsed.Deferred)
+                deferred->push_back({static_cast<std::uint32_t>(items.size()) + value.Index, value.Length});
         if (items.empty())
             items = std::move(parsed.Items);  // with the room reserved for what follows
         else

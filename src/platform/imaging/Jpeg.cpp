@@ -184,7 +184,7 @@ Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept
         out.Flags = ImageFlagsReadOnly | ImageFlagsHasRealPixelSize | colour;
 
         // A damaged block only means no Exif items (and a save writes a new block, little-endian).
-        if (h.ExifSegmentStart && ReadExifBlock(h.ExifBlock, out.Items) == Status::Ok)
+        if (h.ExifSegmentStart && ReadExifBlock(h.ExifBlock, out.Items, out.Limit, &out.Deferred) == Status::Ok)
             out.MetadataBigEndian = ExifBlockIsBigEndian(h.ExifBlock);
         const std::uint8_t tables[2] = {h.QuantOfComponent[0], h.QuantOfComponent[1]};
         const std::uint32_t ids[2] = {PropertyTagLuminanceTable, PropertyTagChrominanceTable};

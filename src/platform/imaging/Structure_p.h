@@ -54,10 +54,14 @@ struct ParsedStructure {
     std::optional<std::uint32_t> ThumbnailOffset;
     std::uint32_t ThumbnailLength = 0;
     std::vector<PropertyItem> ThumbnailItems;
+    // Indices into Items, then ThumbnailItems counted after them, of the values a limit left empty.
+    std::vector<DeferredValue> Deferred;
 };
 
-// False when the header or IFD0 is damaged; a damaged entry or sub-directory is left out.
-[[nodiscard]] bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out);
+// False when the header or IFD0 is damaged; a damaged entry or sub-directory is left out. Values beyond the limit
+// are left empty and named in out.Deferred.
+[[nodiscard]] bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                                  const ValueLimit* limit = nullptr);
 
 // Builds the structure anew from the items. With old bytes, the result starts as a copy of them: byte order,
 // unchanged values and whatever no directory points at stay where they were. In TiffFile mode the structure
