@@ -1,5 +1,6 @@
 #include "app/XmlExchange.h"
 
+#include "platform/imaging/Image.h"
 #include "toolkit/XMLDoc.h"
 
 #include <algorithm>
@@ -231,13 +232,17 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
 }
 
 // The items as the image will hold them. A tag named twice keeps its first place and takes the later value,
-// as setting the items one after the other would; looked up by id once, so a long document stays linear.
+// as setting the items one after the other would; looked up once, so a long document stays linear. The GPS
+// and interoperability items that share ids 1 and 2 are two entries of the file, and both are kept.
 void BuildMetadata(const std::vector<TImportedItem>& items, core::TVekImageMetadata& metadata)
 {
     std::vector<const TImportedItem*> chosen;
-    std::unordered_map<std::uint32_t, std::size_t> place;
+    std::unordered_map<std::uint64_t, std::size_t> place;
     for (const TImportedItem& item : items) {
-        const auto [at, added] = place.try_emplace(item.Id, chosen.size());
+        const auto length = static_cast<std::uint32_t>(item.ValueSize());
+        const std::uint64_t entry = std::uint64_t{item.Id} | std::uint64_t{imaging::IsInteropItem(item.Id, length)}
+                                                                 << 32;
+        const auto [at, added] = place.try_emplace(entry, chosen.size());
         if (added)
             chosen.push_back(&item);
         else

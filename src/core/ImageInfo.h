@@ -60,8 +60,9 @@ public:
     explicit TVekImageInfo(std::string fileName);
     /// As above, and hands the opened image to the caller.
     TVekImageInfo(std::string fileName, std::unique_ptr<imaging::Image>& image);
-    /// As the first, with the file's size as the caller found it (a folder search has it), so that the file is
-    /// not measured once more.
+    /// As the first, for a folder's list: with the file's size as the caller found it (a folder search has it), so
+    /// that the file is not measured once more, and with long values that no catalogue property shows (maker
+    /// notes, thumbnails) left in the file until something asks for them (see TVekImageMetadata).
     TVekImageInfo(std::string fileName, std::int64_t fileSize);
     ~TVekImageInfo() override;
 
@@ -123,7 +124,8 @@ public:
     [[nodiscard]] const std::vector<std::uint32_t>& GetUnwrittenIds() const noexcept { return FUnwrittenIds; }
 
 private:
-    void Open(std::string fileName, std::unique_ptr<imaging::Image>& image, std::optional<std::int64_t> fileSize);
+    void Open(std::string fileName, std::unique_ptr<imaging::Image>& image, std::optional<std::int64_t> fileSize,
+              const imaging::ValueLimit& limit);
     void ReadFacts(const imaging::Image& image);
     void ReadFileSize();
     /// Saves through the encoder of the file's extension, then refreshes the facts from the new file.

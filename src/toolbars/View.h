@@ -279,8 +279,7 @@ public:
     void NotifyFocus();
     /// This view's accessibility object, made on first request; the view keeps its own reference.
     [[nodiscard]] TTBViewAccObject* GetAccObject();
-    /// WM_GETOBJECT: whether the view answered it. Only an accessibility library could take the object to a
-    /// client, and none is bound, so the window's default answers.
+    /// WM_GETOBJECT: whether the view answered it (with its object, for the client area).
     bool HandleGetObject(toolkit::TMessage& message);
     /// Runs the menu loop of a toolbar view, then carries out its done action.
     void EnterToolbarLoop(TTBEnterToolbarLoopOptions options);

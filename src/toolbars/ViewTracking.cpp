@@ -671,8 +671,8 @@ bool TTBView::HandleGetObject(TMessage& message)
 {
     if (static_cast<LONG>(message.LParam) != OBJID_CLIENT || !InitAccessibilityLibrary())
         return false;
-    (void)GetAccObject();
-    return false;
+    message.Result = LresultFromObject(GetAccObject());
+    return true;
 }
 
 void TTBView::EnterToolbarLoop(TTBEnterToolbarLoopOptions options)

@@ -1,6 +1,8 @@
 #include "core/ImageInfoList.h"
 
 #include "CoreTestSupport.h"
+#include "core/PropertyCatalog.h"
+#include "imaging/TestSupport.h"
 #include "imaging/Builders.h"
 #include "imaging/PixelBuilders.h"
 
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -260,6 +263,123 @@ TEST(KilledSave, LeavesATemporaryThatTheFolderReadSkipsAndTheNextSaveRemoves)
     EXPECT_EQ(names, std::vector<std::string>{"photo.jpg"});
     EXPECT_EQ(TVekImageInfo(photo).GetPropertyText(TagArtist), "After");
 }
+
+// A folder of 60 files read with several threads: camera JPEGs of different sizes and byte orders (maker notes
+// and thumbnails left in their files), among them damaged ones, text files and a PNG.
+class LoadFolderThreads : public ::testing::TestWithParam<unsigned> {
+protected:
+    static constexpr int FileCount = 60;
+
+    // Each of its own size, byte order, artist and maker note.
+    static Bytes CameraJpeg(int number)
+    {
+        fx::TiffBytes exif = fx::CameraExif(number % 2 == 0, 100 + 97 * static_cast<std::size_t>(number));
+        exif.Ascii(fx::Dir::Ifd0, 315, NameOf(number));
+        const Bytes block = exif.Build();
+        fx::JpegBytes jpeg;
+        jpeg.Exif(block).Frame(static_cast<std::uint16_t>(8 + number), 8);
+        return jpeg.Build();
+    }
+
+    // The files sort by their number.
+    static std::string NameOf(int number)
+    {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%02d", number);
+        return name;
+    }
+
+    static void SetUpTestSuite()
+    {
+        Folder = std::make_unique<test::TTempFolder>();
+        for (int i = 0; i < FileCount; ++i) {
+            const std::string name = NameOf(i);
+            if (i % 7 == 3) {
+                Folder->WriteText(name + ".txt", "not an image");
+            } else if (i % 11 == 5) {
+                Folder->WriteText(name + ".jpg", "\xFF\xD8 damaged");
+            } else if (i == 20) {
+                Folder->Write(name + ".png", px::SmallRgbPng().Pixels(px::SmallRgbPixels(), 6).End().Build());
+            } else {
+                Folder->Write(name + ".jpg", CameraJpeg(i));
+            }
+        }
+    }
+    static void TearDownTestSuite() { Folder.reset(); }
+
+    // The names and every catalogue text of the listed images, and the progress steps, of a read.
+    struct TRead {
+        std::vector<std::string> Names;
+        std::vector<std::string> Texts;
+        std::vector<TStep> Steps;
+    };
+    static TRead Read(unsigned threads, std::int32_t cancelAt = -1)
+    {
+        TRecordedRead recorded;
+        recorded.Recorder.CancelAt = cancelAt;
+        recorded.List.SetReaderThreads(threads);
+        recorded.Load(Folder->Path());
+        TRead read{NamesOf(recorded.List), {}, recorded.Recorder.Steps};
+        for (int i = 0; i < recorded.List.GetCount(); ++i)
+            for (const TEXIFPropertyInfo& row : DefaultEXIFProperties())
+                read.Texts.push_back(recorded.List.GetItem(i)->GetPropertyText(row.Id));
+        return read;
+    }
+
+    static inline std::unique_ptr<test::TTempFolder> Folder;
+};
+
+TEST_P(LoadFolderThreads, GivesTheImagesTextsAndStepsOfAReadOnOneThread)
+{
+    test::TPinnedSettings settings;
+    const TRead one = Read(1);
+    ASSERT_EQ(one.Steps.size(), FileCount + 2u);
+    ASSERT_EQ(one.Names.size(), 47u);  // without 9 text files and 4 damaged JPEGs
+    const TRead many = Read(GetParam());
+    EXPECT_EQ(many.Names, one.Names);
+    EXPECT_EQ(many.Texts, one.Texts);
+    EXPECT_EQ(many.Steps, one.Steps);
+}
+
+TEST_P(LoadFolderThreads, ACancelKeepsTheImagesBeforeItAndTheNextReadIsWhole)
+{
+    const TRead whole = Read(1);
+    for (const std::int32_t cancelAt : {1, 2, 17, FileCount - 1}) {
+        SCOPED_TRACE(cancelAt);
+        const TRead cancelled = Read(GetParam(), cancelAt);
+        ASSERT_EQ(cancelled.Steps.size(), cancelAt + 2u);
+        EXPECT_EQ(cancelled.Steps.back(), (TStep{State::psCancelled, cancelAt}));
+        std::vector<std::string> before;
+        for (const std::string& name : whole.Names)
+            if (name < NameOf(cancelAt))
+                before.push_back(name);
+        EXPECT_EQ(cancelled.Names, before);
+    }
+    EXPECT_EQ(Read(GetParam()).Names, whole.Names);
+}
+
+TEST_P(LoadFolderThreads, AnExceptionFromTheProgressHandlerLeavesNoReadBehind)
+{
+    TVekProgress progress;
+    struct TThrower {
+        void Changed(TVekProgress* progress)
+        {
+            if (progress->GetPosition() == 5)
+                throw toolkit::EInvalidOperation("stop");
+        }
+    } thrower;
+    progress.SetOnChange(TVekProgressEvent(&thrower, &TThrower::Changed));
+    auto list = std::make_unique<TEXIFImageInfoList>();
+    list->SetReaderThreads(GetParam());
+    const std::vector<std::string> masks{"*.*"};
+    EXPECT_THROW(list->LoadFolder(Folder->Path(), masks, &progress), toolkit::EInvalidOperation);
+    list.reset();  // a worker still running would write into freed memory
+    EXPECT_EQ(Read(GetParam()).Names.size(), 47u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, LoadFolderThreads, ::testing::Values(2u, 8u, 0u), [](const auto& info) {
+    return info.param == 0 ? std::string("OnePerProcessor") : std::to_string(info.param) + "Threads";
+});
 
 TEST(ImageInfoList, OwnsItsItemsAndChecksIndices)
 {

@@ -4,6 +4,7 @@
 #include "core/PropertyCatalog.h"
 #include "imaging/Builders.h"
 #include "imaging/PixelBuilders.h"
+#include "imaging/TestSupport.h"
 #include "support/Unprivileged.h"
 #include "toolkit/SysUtils.h"
 
@@ -13,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 namespace ovrel::core {
 namespace {
 
 using test::Ascii;
 using test::Bytes;
+using test::Concat;
 using test::MakeInfo;
 using test::Rational;
 using test::U16;
@@ -620,6 +623,120 @@ TEST(ImageInfoSaveJpeg, ContentOfAnotherFormatIsNotRewrittenUnderItsName)
     EXPECT_EQ(ReadAll(file), png);
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"mislabelled.jpg"});
 }
+
+// ---- images listed from a folder ----------------------------------------------------------------------------
+
+// A camera JPEG whose maker note and thumbnail are too long to be kept for a list: a listed image leaves them in
+// the file until they are asked for.
+class ImageInfoListed : public ::testing::TestWithParam<bool> {
+protected:
+    static Bytes CameraJpeg(bool bigEndian, std::size_t makerNoteSize)
+    {
+        fx::TiffBytes exif = fx::CameraExif(bigEndian, makerNoteSize);
+        exif.Undefined(fx::Dir::Exif, TagUserComment, Concat(test::Raw(std::string("ASCII\0\0\0", 8)), Bytes(600, 'c')))
+            .Thumbnail(fx::JpegBytes().Frame(16, 12).ScanData(Bytes(900, 1)).Build());
+        return fx::JpegBytes().Exif(exif.Build()).Frame(8, 8).Build();
+    }
+    static TVekImageInfo Listed(const std::string& file)
+    {
+        return TVekImageInfo(file, static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    }
+    // Every item of the image: id, type and value bytes.
+    static std::vector<std::tuple<std::uint32_t, std::uint16_t, Bytes>> Items(const TVekImageInfo& info)
+    {
+        std::vector<std::tuple<std::uint32_t, std::uint16_t, Bytes>> items;
+        for (int i = PseudoPropertyCount; i < info.GetPropertyCount(); ++i) {
+            TPropertyItem item;
+            info.GetPropertyItem(i, item);
+            items.emplace_back(item.id, item.type, Bytes(item.value, item.value + item.length));
+        }
+        return items;
+    }
+
+    test::TTempFolder FFolder;
+    const std::string FFile = FFolder.Write("camera.jpg", CameraJpeg(GetParam(), 2000));
+};
+
+TEST_P(ImageInfoListed, ShowsEveryTextWithoutTheLongValuesAndHandsOutEveryItemWhole)
+{
+    test::TPinnedSettings settings;
+    const TVekImageInfo whole(FFile);
+    const TVekImageInfo listed = Listed(FFile);
+    ASSERT_EQ(listed.GetLoadStatus(), imaging::Status::Ok);
+    ASSERT_TRUE(listed.GetMetadata().HasDeferredValues());
+    ASSERT_EQ(listed.GetPropertyCount(), whole.GetPropertyCount());
+    for (int i = 0; i < whole.GetPropertyCount(); ++i)
+        EXPECT_EQ(listed.GetPropertyId(i), whole.GetPropertyId(i));
+    for (const TEXIFPropertyInfo& row : DefaultEXIFProperties()) {
+        SCOPED_TRACE(row.Caption);
+        EXPECT_EQ(listed.HasProperty(row.Id), whole.HasProperty(row.Id));
+        EXPECT_EQ(listed.GetPropertyText(row.Id), whole.GetPropertyText(row.Id));
+    }
+    EXPECT_EQ(listed.GetPropertyText(TagUserComment), std::string(600, 'c')) << "a shown value is always read";
+    EXPECT_TRUE(listed.GetMetadata().HasDeferredValues()) << "the texts needed no value left in the file";
+
+    EXPECT_EQ(Items(listed), Items(whole));
+    EXPECT_FALSE(listed.GetMetadata().HasDeferredValues());
+}
+
+TEST_P(ImageInfoListed, ASaveKeepsTheValuesLeftInTheFile)
+{
+    const auto before = imaging::Image::FromFile(FFile);
+    TVekImageInfo listed = Listed(FFile);
+    listed.SetPropertyText(TagArtist, "Someone");
+    ASSERT_TRUE(listed.SaveToFile());
+    const auto saved = imaging::Image::FromFile(FFile);
+    const auto& items = saved->GetAllPropertyItems();
+    for (const imaging::PropertyItem& old : before->GetAllPropertyItems()) {
+        SCOPED_TRACE(old.Id);
+        EXPECT_NE(std::find(items.begin(), items.end(), old), items.end());
+    }
+    imaging::PropertyItem item;
+    ASSERT_EQ(saved->GetPropertyItem(TagArtist, item), imaging::Status::Ok);
+    EXPECT_EQ(item.Value, Ascii("Someone"));
+}
+
+TEST_P(ImageInfoListed, AFileChangedSinceTheListIsNeitherReadNorSaved)
+{
+    TVekImageInfo listed = Listed(FFile);
+    const int makerNote = listed.GetMetadata().IndexOf(0x927C);
+    ASSERT_GE(makerNote, 0);
+    // Another version of the file: the same items, a longer maker note.
+    const Bytes changed = CameraJpeg(GetParam(), 3000);
+    FFolder.Write("camera.jpg", changed);
+
+    EXPECT_THROW((void)listed.GetMetadata().GetItem(makerNote), toolkit::EReadError);
+    EXPECT_THROW((void)listed.GetMetadata().Find(0x927C), toolkit::EReadError);
+    EXPECT_EQ(listed.GetPropertyText(TagMake), "Ovrel") << "the values kept are still shown";
+    listed.SetPropertyText(TagArtist, "Someone");
+    EXPECT_FALSE(listed.SaveToFile());
+    EXPECT_EQ(listed.GetSaveStatus(), imaging::Status::WrongState);
+    EXPECT_EQ(ReadAll(FFile), changed);
+    EXPECT_EQ(NamesIn(FFolder.Path()), std::vector<std::string>{"camera.jpg"});
+}
+
+TEST_P(ImageInfoListed, ItemsSetOrSwappedInTakeNoValueFromTheFile)
+{
+    TVekImageInfo listed = Listed(FFile);
+    const int makerNote = listed.GetMetadata().IndexOf(0x927C);
+    listed.SetPropertyItem(0x927C, imaging::PropertyTagTypeUndefined, 3, "new");
+    // The note has a value of its own now; the thumbnail is still in the file.
+    EXPECT_EQ(listed.GetMetadata().GetItem(makerNote).Bytes().size(), 3u);
+    EXPECT_TRUE(listed.GetMetadata().HasDeferredValues());
+
+    TVekImageMetadata other;
+    other.SetString(TagArtist, "Imported");
+    listed.GetMetadata().Swap(other);
+    EXPECT_FALSE(listed.GetMetadata().HasDeferredValues());
+    EXPECT_TRUE(other.HasDeferredValues());
+    FFolder.Write("camera.jpg", CameraJpeg(GetParam(), 10));
+    EXPECT_TRUE(listed.SaveToFile()) << "nothing is missing from the list being saved";
+    // What was swapped out still knows the file it came from, and that it changed.
+    EXPECT_THROW((void)other.Find(imaging::PropertyTagThumbnailData), toolkit::EReadError);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ImageInfoListed, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "BigEndian" : "LittleEndian"); });
 
 TEST(MimeTypeOfFileName, KnownExtensionsAnyCase)
 {

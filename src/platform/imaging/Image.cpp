@@ -151,6 +151,7 @@ bool ReadJpegFromHead(const std::string& fileName, ImageData& data)
             return false;
         if (*length <= have) {
             ImageData read;
+            read.Limit = data.Limit;
             if (detail::ReadJpeg(bytes, read) != Status::Ok)
                 return false;
             read.FileName = std::move(data.FileName);
@@ -215,6 +216,8 @@ Status BuildFile(const ImageData& data, const GUID& encoderClsid, std::vector<st
         return Status::InvalidParameter;
     if (data.Kind == FileKind::Bmp || data.Kind == FileKind::Gif)
         return Status::PropertyNotSupported;  // these formats hold no property items
+    if (!data.Deferred.empty())
+        return Status::WrongState;  // values left unread would be written empty
 
     detail::MappedFile file;
     std::span<const std::uint8_t> original = data.MemoryBytes;
@@ -388,12 +391,20 @@ Image::Image() : FData(std::make_unique<ImageData>()) {}
 
 Image::~Image() = default;
 
-std::unique_ptr<Image> Image::FromFile(const std::string& fileName)
+std::unique_ptr<Image> Image::FromFile(const std::string& fileName) { return FromFile(fileName, ValueLimit{}); }
+
+std::unique_ptr<Image> Image::FromFile(const std::string& fileName, const ValueLimit& limit)
 {
     try {
         std::unique_ptr<Image> image(new Image());
         ImageData& data = *image->FData;
         data.FileName = fileName;
+        data.Limit = &limit;
+        // The limit is borrowed for the read only.
+        struct Forget {
+            ImageData& Data;
+            ~Forget() { Data.Limit = nullptr; }
+        } forget{data};
         if (ReadJpegFromHead(fileName, data)) {
             data.LastStatus = Status::Ok;
             return image;
@@ -448,6 +459,10 @@ const std::string& Image::GetFileName() const noexcept { return FData->FileName;
 
 std::uint32_t Image::GetPropertyCount() const noexcept { return static_cast<std::uint32_t>(FData->Items.size()); }
 
+const std::vector<DeferredValue>& Image::GetDeferredValues() const noexcept { return FData->Deferred; }
+
+FileStamp Image::GetSourceStamp() const noexcept { return {FData->SourceSize, FData->SourceModifiedNs}; }
+
 std::uint32_t Image::GetPropertySize() const noexcept
 {
     std::uint64_t size = 0;
@@ -483,7 +498,7 @@ Status Image::SetPropertyItem(const PropertyItem& item) noexcept
         if (std::find(items.begin(), items.end(), item) != items.end())
             return Status::Ok;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (it->Id == item.Id) {
+            if (IsSameEntry(*it, item)) {
                 *it = item;
                 return Status::Ok;
             }

@@ -3,7 +3,9 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AccessibilityBridge_p.h"
 #include "platform/ui/Gdi_p.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -180,7 +182,8 @@ Qt::WindowFlags TopLevelFlags(const Window* w)
     return flags;
 }
 
-// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows).
+// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows). A top-level
+// window's text is its title, for the window manager and for assistive technology.
 void PlaceWidget(Window* w, QWidget* widget)
 {
     if (w->Parent != nullptr) {
@@ -189,6 +192,7 @@ void PlaceWidget(Window* w, QWidget* widget)
         QWidget* owner = w->Owner != nullptr ? w->Owner->Widget : nullptr;
         widget->setParent(owner, TopLevelFlags(w));
         widget->setAttribute(Qt::WA_ShowWithoutActivating, !IsFramedTopLevel(w));
+        widget->setWindowTitle(ToQString(w->Text));
     }
 }
 
@@ -464,6 +468,7 @@ void EnsureQtBridge()
     auto* bridge = new Bridge(app);  // the application frees it
     TheBridge() = bridge;
     app->installEventFilter(bridge);
+    InstallAccessibilityFactory();
     QObject::connect(app, &QApplication::focusChanged, bridge, &Bridge::FocusChanged);
     // Offscreen (tests) the active flag is ours to set; elsewhere it follows the desktop.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
