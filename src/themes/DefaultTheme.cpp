@@ -4,8 +4,8 @@
 #include "themes/ThemeUtils.h"
 #include "themes/Themes_p.h"
 
-#include "toolbars/VerticalText.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/VerticalText.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"

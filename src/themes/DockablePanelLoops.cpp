@@ -8,8 +8,8 @@
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/DragFrames.h"
 #include "toolbars/CaptureHold.h"
+#include "toolbars/DragFrames.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>

@@ -11,10 +11,10 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/PlatformSettings.h"
-#include "toolbars/Monitors.h"
-#include "toolbars/PrintEmulation.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/Monitors.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 
 #include <string>
 #include <utility>

@@ -13,8 +13,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/PrintEmulation.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/PrintEmulation.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
+#include "toolbars/DockableWindow.h"
 #include "toolbars/ListHelpers.h"
 #include "toolbars/PrintEmulation.h"
-#include "toolbars/DockableWindow.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>

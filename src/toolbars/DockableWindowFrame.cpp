@@ -7,9 +7,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
+#include "toolbars/FloatingWindow.h"
 #include "toolbars/PlatformSettings.h"
 #include "toolbars/PrintEmulation.h"
-#include "toolbars/FloatingWindow.h"
 
 #include <algorithm>
 #include <array>

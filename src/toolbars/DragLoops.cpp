@@ -6,12 +6,12 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Monitors.h"
-#include "toolbars/DragFrames.h"
-#include "toolbars/MessageQueue.h"
 #include "toolbars/CaptureHold.h"
+#include "toolbars/DragFrames.h"
 #include "toolbars/DragLoopGeometry.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/MessageQueue.h"
+#include "toolbars/Monitors.h"
 
 #include <algorithm>
 #include <exception>

@@ -4,8 +4,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/PrintEmulation.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/PrintEmulation.h"
 
 namespace ovrel::toolbars {
 

@@ -3,11 +3,11 @@
 #include "toolbars/View.h"
 
 #include "platform/ui/Gdi.h"
-#include "toolbars/AccObjects.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/PlatformSettings.h"
+#include "toolbars/AccObjects.h"
 #include "toolbars/ListHelpers.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 
