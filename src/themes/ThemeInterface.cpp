@@ -2,6 +2,8 @@
 
 #include "themes/ThemeManager.h"
 
+#include "toolbars/DockableWindow.h"
+
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolkit/SysUtils.h"
@@ -137,8 +139,8 @@ int GetDragHandleSize(const TFramePaintInfo& info)
     if ((info.CloseButtonState & CDBS_VISIBLE) != 0)
         return 14;
     switch (info.Handle) {
-    case 0: return 9;
-    case 2: return 6;
+    case toolbars::dhDouble: return 9;
+    case toolbars::dhSingle: return 6;
     default: return 0;
     }
 }

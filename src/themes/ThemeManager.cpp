@@ -2,7 +2,7 @@
 
 #include "themes/ThemeInterface.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"

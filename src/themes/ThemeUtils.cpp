@@ -2,7 +2,7 @@
 
 #include "themes/Themes_p.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/DragFrames.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"

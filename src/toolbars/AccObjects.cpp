@@ -2,7 +2,7 @@
 #include "toolbars/AccObjects.h"
 
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/View.h"
 #include "toolbars/View_p.h"
 #include "toolbars/Viewers.h"

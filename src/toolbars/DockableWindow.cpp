@@ -3,8 +3,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/Monitors.h"
 #include "toolkit/Filer.h"
 #include "toolkit/SysUtils.h"
 

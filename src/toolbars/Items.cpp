@@ -3,7 +3,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
 

@@ -7,8 +7,9 @@
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolbars/AccObjects.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 

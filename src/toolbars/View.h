@@ -300,6 +300,7 @@ protected:
 
 private:
     friend class TTBItemViewer;
+    class TLayoutPass;  // the steps of ComputeLayout
 
     // Viewer list
     void BuildViewers();

@@ -6,7 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolbars/AccObjects.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 

@@ -107,7 +107,6 @@ public:
     /// active window or one of its parents.
     [[nodiscard]] bool IsWindowUsable() const;
 
-protected:
 private:
     friend class TTBView;
 

@@ -13,7 +13,7 @@
 #include "themes/DockablePanels.h"
 #include "themes/ThemedItems.h"
 #include "themes/ThemedToolbars.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/View.h"
 #include "toolbars/Viewers.h"
 #include "toolkit/SysUtils.h"

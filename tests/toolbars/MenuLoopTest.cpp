@@ -5,6 +5,7 @@
 #include "MenusTestSupport.h"
 
 #include "platform/ui/Services.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 
