@@ -1,8 +1,10 @@
 #include "app/SelfCheck.h"
 #include "app/StartUp.h"
+#include "platform/ui/Window.h"
 
 #include <QApplication>
 
+#include <exception>
 #include <iostream>
 #include <string_view>
 
@@ -13,5 +15,12 @@ int main(int argc, char* argv[])
     ovrel::app::ApplyUserLocale();
     if (argc > 1 && std::string_view(argv[1]) == "--self-check")
         return ovrel::app::RunSelfCheck(std::cout);
-    return ovrel::app::RunStartUp();
+    // An error out of the model's start is shown and ends the program, which has shut down in order on the way
+    // out; let through, it would abort.
+    try {
+        return ovrel::app::RunStartUp();
+    } catch (...) {
+        ovrel::ui::ReportException(std::current_exception());
+    }
+    return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "themes/ThemeManager.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolkit/SysUtils.h"
@@ -24,8 +25,8 @@ struct TThemeRecord {
 
 std::vector<TThemeRecord>& Registry()
 {
-    static std::vector<TThemeRecord> records;
-    return records;
+    static ui::NeverDestroyed<std::vector<TThemeRecord>> records;
+    return *records;
 }
 
 int IndexOfInstance(const TTBXTheme* theme)

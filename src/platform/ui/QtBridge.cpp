@@ -4,6 +4,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Gdi_p.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -33,8 +34,8 @@ struct PointerGrab {
 
 PointerGrab& TheGrab()
 {
-    static PointerGrab grab;
-    return grab;
+    static NeverDestroyed<PointerGrab> grab;
+    return *grab;
 }
 
 class WindowWidget final : public QWidget {
@@ -432,20 +433,20 @@ private:
 
 QPointer<Bridge>& TheBridge()
 {
-    static QPointer<Bridge> bridge;
-    return bridge;
+    static NeverDestroyed<QPointer<Bridge>> bridge;
+    return *bridge;
 }
 
 std::map<int, std::unique_ptr<Cursor>>& StockCursors()
 {
-    static std::map<int, std::unique_ptr<Cursor>> cursors;
-    return cursors;
+    static NeverDestroyed<std::map<int, std::unique_ptr<Cursor>>> cursors;
+    return *cursors;
 }
 
 std::vector<std::unique_ptr<Cursor>>& OwnCursors()
 {
-    static std::vector<std::unique_ptr<Cursor>> cursors;
-    return cursors;
+    static NeverDestroyed<std::vector<std::unique_ptr<Cursor>>> cursors;
+    return *cursors;
 }
 
 std::vector<Cursor*>& OverrideStack()
