@@ -382,10 +382,9 @@ private:
             raw.AutoRepeat = key->isAutoRepeat();
             raw.Text = Utf32(key->text());
             raw.Buttons = s.ButtonsDown;
-            if (w->Native || (s.Focus != nullptr && s.Focus->Native)) {
-                raw.Original.reset(event->clone());
-                raw.OriginalTarget = s.Focus != nullptr && s.Focus->Native ? s.Focus->Control : widget;
-            }
+            // Kept for whichever native control the key is routed to: which one that is, is known only once the
+            // input before it (a click that moves the focus) has been handled.
+            raw.Original.reset(event->clone());
             GetCursorPos(&raw.Screen);
             QueueInput(std::move(raw));
             return true;

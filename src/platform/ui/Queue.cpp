@@ -604,7 +604,9 @@ bool DeliverOriginalEvent(HWND window, UINT message)
         return false;
     if (record.Input->Msg.hwnd != window || record.Input->Msg.message != message)
         return false;
-    QWidget* target = record.Input->OriginalTarget.data();
+    // A key goes to the control of the window it was routed to; a mouse event to the widget it came to.
+    const bool key = message >= WM_KEYFIRST && message <= WM_KEYLAST;
+    QWidget* target = key ? window->Control : record.Input->OriginalTarget.data();
     if (target == nullptr)
         return false;
     record.Delivered = true;
