@@ -29,16 +29,7 @@ fail() {
   [ -s "$work/app.log" ] && tail -n 40 "$work/app.log" >&2
   exit 1
 }
-# wait_for WHAT COMMAND...: up to 20 s for the command to succeed.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  fail "$what"
-}
+. "$(dirname "$0")/wait.sh"
 shown() { [ "$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | wc -l)" -ge "$1" ]; }
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 

@@ -54,17 +54,7 @@ shot() {
   done
   [ "$blank" = 0 ] || fail "screenshot $1 is blank"
 }
-# wait_for WHAT COMMAND...: waits up to 10 s for the command to succeed, so that no key goes out before the window it
-# is meant for has come or gone.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.2
-  done
-  fail "$what"
-}
+. "$(dirname "$0")/wait.sh"
 # The program's windows on the screen: the main window, and each dialog, message box or pop-up over it.
 windows_are() { [ "$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | wc -l)" = "$1" ]; }
 tag_is() { [ "$("$probe" tag "$1" "$2")" = "$3" ]; }
