@@ -192,3 +192,7 @@ TEST_F(ShutDown, ExitFromInsideTheRunningProgramEndsByThatExit)
 
 }  // namespace
 }  // namespace ovrel::app::test
+
+// Under the leak checker a test that ends the process with exit() leaves the application object, as the program
+// does, and with it the font library's configuration, which only the application's destruction gives back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
