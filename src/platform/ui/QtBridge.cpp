@@ -286,6 +286,15 @@ public:
                 IsFramedTopLevel(root) && QGuiApplication::platformName() != QStringLiteral("offscreen");
             if (root != GetActiveWindow() && !byWindowManager)
                 return;
+            if (root != GetActiveWindow() && (root->Style & WS_DISABLED) != 0) {
+                // A form disabled under a modal dialog: the window manager's activation of it came late (asked for
+                // before the dialog showed) or from a click. Following it would activate the dialog again in turn,
+                // and each late activation would answer the other without end; the dialog is asked back once.
+                Window* active = GetActiveWindow();
+                if (active != nullptr && active->Widget != nullptr && active->Widget->isVisible())
+                    active->Widget->activateWindow();
+                return;
+            }
             SetFocus(w);
         } catch (...) {
             ReportException(std::current_exception());
