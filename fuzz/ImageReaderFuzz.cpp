@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (detail::ReadExifBlock(bytes, items) == Status::Ok) {
         std::vector<std::uint8_t> block;
         (void)detail::WriteExifBlock(bytes, items, block);
+        (void)detail::WriteExifBlock({}, items, block);  // the items taken back by a cleared file
     }
     return sum == 0xFFFFFFFFFFFFFFFFull ? 1 : 0;
 }

@@ -224,16 +224,22 @@ void TVekImageInfo::DrawThumbnail(TThumbnailCanvas& canvas, const TRect& rect, s
 
 bool TVekImageInfo::SaveToFile()
 {
+    FUnwrittenIds.clear();
     const auto bitmap = imaging::Image::FromFile(FFileName);
     FSaveStatus = bitmap->GetLastStatus();
     if (FSaveStatus != imaging::Status::Ok)
         return false;
-    FMetadata.ApplyTo(*bitmap);
+    FUnwrittenIds = FMetadata.ApplyTo(*bitmap);
+    if (!FUnwrittenIds.empty()) {
+        FSaveStatus = imaging::Status::InvalidParameter;  // as the image refused them
+        return false;
+    }
     return SaveReplacing(*bitmap);
 }
 
 bool TVekImageInfo::ClearExif()
 {
+    FUnwrittenIds.clear();
     const auto bitmap = imaging::Image::FromFile(FFileName);
     FSaveStatus = bitmap->GetLastStatus();
     if (FSaveStatus != imaging::Status::Ok)
@@ -257,7 +263,8 @@ bool TVekImageInfo::SaveReplacing(const imaging::Image& bitmap)
     for (const imaging::ImageCodecInfo& codec : imaging::GetImageEncoders())
         if (!mimeType.empty() && SameText(codec.MimeType, mimeType))
             encoder = &codec;  // of several, the last listed
-    FSaveStatus = encoder ? bitmap.SaveReplacing(FFileName, encoder->Clsid) : imaging::Status::UnknownImageFormat;
+    FSaveStatus =
+        encoder ? bitmap.SaveReplacing(FFileName, encoder->Clsid, &FUnwrittenIds) : imaging::Status::UnknownImageFormat;
     if (FSaveStatus != imaging::Status::Ok)
         return false;
     RefreshFromFile();

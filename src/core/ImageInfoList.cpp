@@ -81,7 +81,10 @@ void TEXIFImageInfoList::LoadFolder(const std::string& folder, std::span<const s
         TSearchRec rec;
         if (FindFirst(path + mask, faReadOnly | faHidden | faArchive, rec) == 0) {
             do {
-                files.push_back({path + rec.Name, rec.Size});
+                // A save's temporary file holds a whole image, but it is no photo of the folder: one left by
+                // a save that was killed would be listed beside its image.
+                if (!imaging::IsTemporaryFileName(rec.Name))
+                    files.push_back({path + rec.Name, rec.Size});
             } while (FindNext(rec) == 0);
         }
         FindClose(rec);

@@ -69,7 +69,8 @@ public:
     [[nodiscard]] TVekImageInfo* GetItem(int index) const;
 
     /// Replaces the list by the readable images among the files of folder matching the masks (hidden files
-    /// included). With a progress, reports one step per file and stops after a cancel.
+    /// included; a save's temporary files left out). With a progress, reports one step per file and stops
+    /// after a cancel.
     void LoadFolder(const std::string& folder, std::span<const std::string> masks, TVekProgress* progress);
 
 private:

@@ -174,8 +174,9 @@ void TVekImageMetadata::LoadFromImage(const imaging::Image& image)
     }
 }
 
-void TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
+std::vector<std::uint32_t> TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
 {
+    std::vector<std::uint32_t> refused;
     for (const auto& block : FItems) {
         imaging::PropertyItem item;
         item.Id = block->id;
@@ -186,9 +187,18 @@ void TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory("Out of memory");
         }
-        if (bitmap.SetPropertyItem(item) == imaging::Status::OutOfMemory)
+        const imaging::Status status = bitmap.SetPropertyItem(item);
+        if (status == imaging::Status::OutOfMemory)
             throw EOutOfMemory("Out of memory");
+        if (status != imaging::Status::Ok) {
+            try {
+                refused.push_back(item.Id);
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory("Out of memory");
+            }
+        }
     }
+    return refused;
 }
 
 void TVekImageMetadata::Swap(TVekImageMetadata& other) noexcept

@@ -51,9 +51,10 @@ public:
 
     /// Replaces the list by the image's items in the image's order, duplicates included.
     void LoadFromImage(const imaging::Image& image);
-    /// Sets every item on the image in list order; the image's own refusals are ignored. Raises EOutOfMemory
-    /// when an item could not be set for want of memory, as the image would be saved without it.
-    void ApplyTo(imaging::Image& bitmap) const;
+    /// Sets every item on the image in list order and returns the ids of those the image refused (a type it
+    /// does not know, a length that is no whole number of elements), in list order: a save must not go on
+    /// without them. Raises EOutOfMemory when an item could not be set for want of memory.
+    [[nodiscard]] std::vector<std::uint32_t> ApplyTo(imaging::Image& bitmap) const;
     void Clear() noexcept;
 
 private:

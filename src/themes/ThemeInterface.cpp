@@ -66,9 +66,11 @@ TTBXTheme* GetTheme(std::string_view name)
         throw Exception("Unknown theme " + std::string(name));
     const auto i = static_cast<std::size_t>(index);
     if (Registry()[i].Instance == nullptr) {
-        // The constructor may use the registry itself, so the record is looked up again afterwards.
-        const TThemeRecord& record = Registry()[i];
-        std::unique_ptr<TTBXTheme> theme = record.ThemeClass(record.Name);
+        // The constructor may register themes, moving the records: it runs on copies of the class and the
+        // name, and the record is looked up again afterwards.
+        const TTBXThemeClass themeClass = Registry()[i].ThemeClass;
+        const std::string themeName = Registry()[i].Name;
+        std::unique_ptr<TTBXTheme> theme = themeClass(themeName);
         TTBXTheme* created = theme.get();
         Registry()[i].Instance = std::move(theme);
         TMessage message{WM_TBX_THEMENOTIFY, ui::IsApplicationActive() != ui::FALSE ? 1u : 0u, 0, 0};

@@ -80,7 +80,12 @@ bool TTBXDock::UsingBackground()
 void TTBXDock::DrawBackground(HDC dc, const TRect& rect)
 {
     if (FUseParentBackground) {
-        DrawParentBackground(this, dc, rect);
+        // rect and the DC are in the parent's coordinates; the parent's background is asked for in this dock's.
+        const detail::TSavedDC saved(dc);
+        OffsetWindowOrgEx(dc, -GetLeft(), -GetTop(), nullptr);
+        TRect own = rect;
+        OffsetRect(&own, -GetLeft(), -GetTop());
+        DrawParentBackground(this, dc, own);
         return;
     }
     if (UsesThemeBackground()) {

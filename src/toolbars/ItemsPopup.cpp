@@ -41,10 +41,19 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
                                         bool asSubmenu, bool selectFirstItem, bool customizing, TPoint popupPoint,
                                         TPopupAlignment alignment)
 {
+    // The handlers below may rebuild the menu that holds the item (a list of recent files), freeing the item
+    // or its viewer: then nothing is left to open from.
+    const TLifeToken::TObserver itemLife = item.Observe();
+    // Without a parent viewer, the item's life stands in for it.
+    const TLifeToken::TObserver viewerLife = parentViewer != nullptr ? parentViewer->Observe() : item.Observe();
+    const auto gone = [&itemLife, &viewerLife] { return itemLife.Expired() || viewerLife.Expired(); };
     TTBCustomItem* linked = ResolveLinkSubitems(&item);
     if (linked != &item)
         linked->DoPopup(&item, true);
-    item.DoPopup(&item, false);
+    if (!itemLife.Expired())
+        item.DoPopup(&item, false);
+    if (gone())
+        return nullptr;
 
     // A chevron shows the children of its toolbar's items.
     TTBView* chevronView = item.GetChevronParentView();
@@ -81,8 +90,11 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
     else
         view->SetMaxHeight(monitor.bottom - monitor.top - 2 * frame.y);
 
-    if (selectFirstItem)
-        view->Select(view->FirstSelectable());
+    if (selectFirstItem) {
+        view->Select(view->FirstSelectable());  // the first item's OnSelect runs
+        if (gone())
+            return nullptr;
+    }
     view->EnsureLayout();
     const int width = window->GetWidth();
     const int height = window->GetHeight();

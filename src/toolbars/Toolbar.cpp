@@ -205,10 +205,6 @@ void TTBCustomToolbar::Build()
 
 void TTBCustomToolbar::BeforeDestruction()
 {
-    if (FMenuBarHooked) {
-        UnregisterHookProc(&TTBCustomToolbar::MenuBarHookProc);
-        FMenuBarHooked = false;
-    }
     FMenuBar = false;
     FProcessShortCuts = false;
     UpdateMainWindowHook();

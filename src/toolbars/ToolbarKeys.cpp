@@ -6,7 +6,6 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolbars/Dock.h"
-#include "toolbars/Hooks.h"
 #include "toolkit/Forms.h"
 
 #include <algorithm>
@@ -113,12 +112,6 @@ void TTBCustomToolbar::UpdateMainWindowHook()
     FMainWindowHooked = wanted;
 }
 
-void TTBCustomToolbar::MenuBarHookProc(THookProcCode, HWND, WPARAM, LPARAM)
-{
-    // The menu bar of a multiple-document form turns Alt keys of its client windows into menu keys; this
-    // program has no such forms.
-}
-
 void TTBCustomToolbar::SetProcessShortCuts(bool value)
 {
     if (value == FProcessShortCuts)
@@ -143,13 +136,6 @@ void TTBCustomToolbar::SetMenuBar(bool value)
         SetShrinkMode(value ? tbsmWrap : tbsmChevron);
         SetCloseButton(!value);
         SetProcessShortCuts(value);
-    }
-    if (value && !FMenuBarHooked) {
-        RegisterHookProc(&TTBCustomToolbar::MenuBarHookProc, THookProcCodes{hcGetMessage}, IsDesigning());
-        FMenuBarHooked = true;
-    } else if (!value && FMenuBarHooked) {
-        UnregisterHookProc(&TTBCustomToolbar::MenuBarHookProc);
-        FMenuBarHooked = false;
     }
     UpdateMainWindowHook();
 }

@@ -490,6 +490,58 @@ TEST_F(MainWindowTest, TheLayoutComesBackOnTheNextStart)
     EXPECT_EQ(EXIFOvrelConfig().LangId, 0x0407);
 }
 
+TEST_F(MainWindowTest, ThePanelsComeBackFloatingOrInTheirDocksWithTheirSizes)
+{
+    // Folders floats at a place and size of its own, Properties moves to the left dock and widens.
+    ui::RECT frame{};
+    int dockedWidth = 0;
+    Run([&](TEXIFOvrelMainForm& form) {
+        form.FoldersPanel->SetFloating(true);
+        PumpAll();
+        toolkit::TWinControl* floating = form.FoldersPanel->GetParent();
+        ASSERT_NE(floating, form.LeftDock);
+        floating->SetBounds(260, 140, floating->GetWidth(), floating->GetHeight());
+        form.FoldersPanel->SetFloatingWidth(150);
+        form.FoldersPanel->SetFloatingHeight(220);
+        form.PropertiesPanel->SetCurrentDock(form.LeftDock);
+        form.PropertiesPanel->SetDockedWidth(240);
+        PumpAll();
+        ui::GetWindowRect(floating->GetHandle(), &frame);
+        dockedWidth = form.LeftDock->GetWidth();
+    });
+    EXPECT_EQ(frame.left, 260);
+    EXPECT_EQ(frame.top, 140);
+    EXPECT_EQ(dockedWidth, 244) << "the panel's width with its frame";
+
+    // The configuration carries the three blocks: Folders floating, the other two docked.
+    ResetConfig();
+    ASSERT_EQ(LoadConfig(ConfigFile), TConfigLoad::clLoaded);
+    const TEXIFOvrelConfig& stored = EXIFOvrelConfig();
+    for (const auto* block : {&stored.FoldersPanel, &stored.PreviewPanel, &stored.PropertiesPanel})
+        EXPECT_EQ((*block)[0], PanelPlacementSize) << "a valid block";
+    EXPECT_EQ(stored.FoldersPanel[5], 1) << "floating";
+    EXPECT_EQ(stored.PropertiesPanel[5], 0);
+    EXPECT_EQ(stored.PropertiesPanel[22], 2) << "the left side";
+    EXPECT_EQ(stored.PreviewPanel[22], 3) << "the right side";
+
+    ResetConfig();
+    Run([&](TEXIFOvrelMainForm& form) {
+        ASSERT_TRUE(form.FoldersPanel->GetFloating());
+        ui::RECT now{};
+        ui::GetWindowRect(form.FoldersPanel->GetParent()->GetHandle(), &now);
+        EXPECT_EQ(now.left, 260);
+        EXPECT_EQ(now.top, 140);
+        EXPECT_EQ(form.FoldersPanel->GetFloatingWidth(), 150);
+        EXPECT_EQ(form.FoldersPanel->GetFloatingHeight(), 220);
+        EXPECT_EQ(form.FoldersPanel->GetClientWidth(), 150);
+        EXPECT_EQ(form.PropertiesPanel->GetCurrentDock(), form.LeftDock);
+        EXPECT_EQ(form.PropertiesPanel->GetDockedWidth(), 240);
+        EXPECT_EQ(form.LeftDock->GetWidth(), 244);
+        EXPECT_EQ(form.PreviewPanel->GetCurrentDock(), form.RightDock);
+        EXPECT_TRUE(form.PreviewPanel->GetVisible());
+    });
+}
+
 TEST_F(MainWindowTest, StatusTextsFollowTheHookedControls)
 {
     Run([&](TEXIFOvrelMainForm& form) {

@@ -6,8 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/imaging/Image_p.h"
+
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ovrel::core {
 namespace {
@@ -163,22 +171,94 @@ TEST_F(LoadFolder, CancelFromTheProgressHandlerStopsAfterThatImage)
     EXPECT_EQ(NamesOf(list), FReadable);
 }
 
+// Reads of a folder with every file's mask through a progress whose changes are recorded.
+struct TRecordedRead {
+    TRecordedRead() { Progress.SetOnChange(TVekProgressEvent(&Recorder, &TProgressRecorder::Changed)); }
+    void Load(const std::string& folder) { List.LoadFolder(folder, Masks, &Progress); }
+
+    TProgressRecorder Recorder;
+    TVekProgress Progress;
+    TEXIFImageInfoList List;
+    const std::vector<std::string> Masks{"*.*"};
+};
+
 TEST(LoadFolderEmpty, NeitherStartsNorFinishesTheProgress)
 {
     test::TTempFolder folder;
-    TProgressRecorder recorder;
-    TVekProgress progress;
-    progress.SetOnChange(TVekProgressEvent(&recorder, &TProgressRecorder::Changed));
-    TEXIFImageInfoList list;
-    const std::vector<std::string> masks{"*.*"};
-    list.LoadFolder(folder.Path(), masks, &progress);
-    EXPECT_TRUE(recorder.Steps.empty());
-    EXPECT_EQ(progress.GetState(), State::psIdle);
+    TRecordedRead read;
+    read.Load(folder.Path());
+    EXPECT_TRUE(read.Recorder.Steps.empty());
+    EXPECT_EQ(read.Progress.GetState(), State::psIdle);
 
-    progress.Cancel();
-    recorder.Steps.clear();
-    list.LoadFolder(folder.Path(), masks, &progress);
-    EXPECT_EQ(recorder.Steps, (std::vector<TStep>{{State::psFinished, 0}}));
+    read.Progress.Cancel();
+    read.Recorder.Steps.clear();
+    read.Load(folder.Path());
+    EXPECT_EQ(read.Recorder.Steps, (std::vector<TStep>{{State::psFinished, 0}}));
+}
+
+// The write end of the pipe through which a saving child says that its temporary file is there.
+int SavingChildSignal = -1;
+
+// Runs in the child as its save reaches the temporary file: says so, then waits to be killed there.
+void StopAtTheTemporary(const std::string&)
+{
+    const char byte = 1;
+    (void)!::write(SavingChildSignal, &byte, 1);
+    for (;;)
+        ::pause();
+}
+
+TEST(KilledSave, LeavesATemporaryThatTheFolderReadSkipsAndTheNextSaveRemoves)
+{
+    constexpr std::uint32_t TagArtist = 315;
+    test::TTempFolder folder;
+    const Bytes original =
+        fx::JpegBytes().Exif(fx::TiffBytes().Ascii(fx::Dir::Ifd0, TagArtist, "Before").Build()).Frame(8, 8).Build();
+    const std::string photo = folder.Write("photo.jpg", original);
+    const std::string temporary = photo + ".ExifTemp";
+
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        SavingChildSignal = pipeFds[1];
+        imaging::detail::SetTemporaryWrittenHook(StopAtTheTemporary);
+        TVekImageInfo info(photo);
+        info.SetPropertyText(TagArtist, "Killed");
+        (void)info.SaveToFile();
+        ::_exit(1);  // the save went by the temporary without stopping
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const ssize_t got = ::read(pipeFds[0], &byte, 1);  // the temporary is there, or the child ended
+    ::close(pipeFds[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1) << "the child never reached its temporary file";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(std::filesystem::is_regular_file(temporary));
+    std::ifstream in(photo, std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), original);
+
+    // The temporary decodes as a JPEG, but it is no photo of the folder.
+    TRecordedRead read;
+    read.Load(folder.Path());
+    EXPECT_EQ(NamesOf(read.List), std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(read.Recorder.Max, 1);
+    read.List.LoadFolder(folder.Path(), read.Masks, nullptr);
+    EXPECT_EQ(NamesOf(read.List), std::vector<std::string>{"photo.jpg"});
+
+    TVekImageInfo info(photo);
+    info.SetPropertyText(TagArtist, "After");
+    ASSERT_TRUE(info.SaveToFile());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"photo.jpg"});
+    EXPECT_EQ(TVekImageInfo(photo).GetPropertyText(TagArtist), "After");
 }
 
 TEST(ImageInfoList, OwnsItsItemsAndChecksIndices)

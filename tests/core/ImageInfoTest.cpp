@@ -76,7 +76,7 @@ TEST_P(ImageInfoUserComment, IsWrittenWithItsCharacterCodeAndReadsBack)
     EXPECT_EQ(item->type, imaging::PropertyTagTypeUndefined);
     EXPECT_EQ(Bytes(item->value, item->value + item->length),
               test::Concat(test::Raw(std::string_view(row.Code, 8)), row.Stored));
-    EXPECT_EQ(UserCommentText(item->Bytes()), row.Text);
+    EXPECT_EQ(UserCommentText(item->Bytes(), row.BigEndianFile), row.Text);
 
     ASSERT_TRUE(info.SaveToFile());
     const TVekImageInfo saved(file);
@@ -91,8 +91,53 @@ INSTANTIATE_TEST_SUITE_P(
         TUserCommentRow{"AsciiInABigEndianFile", true, "Hello", test::Raw("Hello"), "ASCII\0\0\0"},
         TUserCommentRow{"Empty", false, "", {}, "ASCII\0\0\0"},
         TUserCommentRow{"UnicodeLittleEndian", false, "Grüße", {'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e', 0}, "UNICODE\0"},
-        TUserCommentRow{"UnicodeBigEndian", true, "Grüße", {0, 'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e'}, "UNICODE\0"}),
+        TUserCommentRow{"UnicodeBigEndian", true, "Grüße", {0, 'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e'}, "UNICODE\0"},
+        // No code unit of these holds a zero byte: only the file's byte order tells how to read them.
+        TUserCommentRow{"CyrillicBigEndian",
+                        true,
+                        "Привет",
+                        {0x04, 0x1F, 0x04, 0x40, 0x04, 0x38, 0x04, 0x32, 0x04, 0x35, 0x04, 0x42},
+                        "UNICODE\0"},
+        TUserCommentRow{"CyrillicLittleEndian",
+                        false,
+                        "Привет",
+                        {0x1F, 0x04, 0x40, 0x04, 0x38, 0x04, 0x32, 0x04, 0x35, 0x04, 0x42, 0x04},
+                        "UNICODE\0"},
+        TUserCommentRow{"JapaneseBigEndian", true, "日本語", {0x65, 0xE5, 0x67, 0x2C, 0x8A, 0x9E}, "UNICODE\0"},
+        TUserCommentRow{"JapaneseLittleEndian", false, "日本語", {0xE5, 0x65, 0x2C, 0x67, 0x9E, 0x8A}, "UNICODE\0"}),
     [](const auto& row) { return std::string(row.param.Name); });
+
+// A photo whose user comment a camera wrote as UNICODE in the order of the file's Exif structure.
+std::string CommentedPhoto(const test::TTempFolder& folder, const std::string& name, bool bigEndian,
+                           std::u16string_view text)
+{
+    Bytes comment = test::Raw(std::string_view("UNICODE\0", 8));
+    for (const char16_t unit : text) {
+        const auto high = static_cast<std::uint8_t>(unit >> 8), low = static_cast<std::uint8_t>(unit & 0xFF);
+        comment.push_back(bigEndian ? high : low);
+        comment.push_back(bigEndian ? low : high);
+    }
+    const Bytes exif = fx::TiffBytes(bigEndian).Undefined(fx::Dir::Exif, TagUserComment, comment).Build();
+    return folder.Write(name, fx::JpegBytes().Exif(exif).Frame(8, 8).Build());
+}
+
+TEST(ImageInfoUserCommentOrder, ShowsAndSortsTheTextInTheFilesByteOrder)
+{
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        test::TTempFolder folder;
+        // U+65E5 before U+672C; read in the wrong order they sort the other way (0xE565 after 0x2C67).
+        const TVekImageInfo first(CommentedPhoto(folder, "first.jpg", bigEndian, u"\u65E5\u672C"));
+        const TVekImageInfo second(CommentedPhoto(folder, "second.jpg", bigEndian, u"\u672C\u65E5"));
+        ASSERT_EQ(first.GetMetadataBigEndian(), bigEndian);
+        EXPECT_EQ(first.GetPropertyText(TagUserComment), "日本");
+        EXPECT_EQ(second.GetPropertyText(TagUserComment), "本日");
+        TVekImageInfoFormat& format = ImageInfoFormat();
+        EXPECT_LT(format.Compare(first, second, false, TagUserComment), 0);
+        EXPECT_GT(format.Compare(second, first, false, TagUserComment), 0);
+        EXPECT_GT(format.Compare(first, second, true, TagUserComment), 0);
+    }
+}
 
 // ---- pseudo-properties -------------------------------------------------------------------------------------
 
@@ -519,6 +564,47 @@ TEST(ImageInfoSaveJpeg, NoEncoderForTheExtensionSavesNothing)
         EXPECT_EQ(ReadAll(file), original);
         std::filesystem::remove(file);
         EXPECT_TRUE(NamesIn(folder.Path()).empty());
+    }
+}
+
+TEST(ImageInfoSaveJpeg, AnItemTheFileCannotHoldFailsTheSaveAndIsNamed)
+{
+    struct Row {
+        const char* Name;
+        std::vector<test::TItemSpec> Items;
+        imaging::Status Status;
+        std::vector<std::uint32_t> Unwritten;
+    };
+    const Row rows[] = {
+        {"UnknownType", {{700, 42, Bytes{1}}}, imaging::Status::InvalidParameter, {700}},
+        {"LengthNotWholeShorts", {{274, 3, Bytes{1, 0, 0}}}, imaging::Status::InvalidParameter, {274}},
+        {"TwoRefusedInListOrder",
+         {{40000, 9, Bytes(6)}, {TagArtist, 2, Ascii("fine")}, {37510, 0, Bytes{}}},
+         imaging::Status::InvalidParameter,
+         {40000, 37510}},
+        {"IdAboveTheTags",
+         {{0x12345, 1, Bytes{1}}, {TagArtist, 2, Ascii("fine")}},
+         imaging::Status::GenericError,
+         {0x12345}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        test::TTempFolder folder;
+        const Bytes original = SampleJpeg();
+        const std::string file = folder.Write("photo.jpg", original);
+        TVekImageInfo info(file);
+        for (const test::TItemSpec& item : row.Items)
+            info.SetPropertyItem(item.Id, item.Type, static_cast<std::uint32_t>(item.Value.size()), item.Value.data());
+        EXPECT_FALSE(info.SaveToFile());
+        EXPECT_EQ(info.GetSaveStatus(), row.Status);
+        EXPECT_EQ(info.GetUnwrittenIds(), row.Unwritten);
+        EXPECT_EQ(ReadAll(file), original);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"photo.jpg"});
+
+        TVekImageInfo fresh(file);
+        fresh.SetPropertyText(TagArtist, "Someone");
+        EXPECT_TRUE(fresh.SaveToFile());
+        EXPECT_TRUE(fresh.GetUnwrittenIds().empty());
     }
 }
 

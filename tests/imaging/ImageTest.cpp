@@ -165,6 +165,23 @@ TEST_F(ImageItems, DuplicateIdsSurviveApplyingTheListBack)
     EXPECT_EQ(image->GetPropertyCount(), items.size());
 }
 
+TEST_F(ImageItems, GpsAndInteroperabilityItemsOfOneIdAreEntriesOfTheirOwn)
+{
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "N")), Status::Ok);  // GPS latitude reference
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "R98")), Status::Ok);  // interoperability index
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "S")), Status::Ok);  // replaces the reference
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeUndefined, {'0', '1', '0', '0'}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeRational, Native<std::uint32_t>({1, 1, 2, 1, 3, 1})}),
+              Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "THM")), Status::Ok);  // replaces the index
+    const auto& items = FImage->GetAllPropertyItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[2], Ascii(0x0001, "S"));
+    EXPECT_EQ(items[3], Ascii(0x0001, "THM"));
+    EXPECT_EQ(items[4].Type, PropertyTagTypeUndefined);
+    EXPECT_EQ(items[5].Type, PropertyTagTypeRational);
+}
+
 TEST_F(ImageItems, RemoveTakesOneItemOfTheId)
 {
     ASSERT_EQ(FImage->RemovePropertyItem(0x5090), Status::Ok);
@@ -212,6 +229,61 @@ TEST_F(ImageSaveFailure, ATemporaryFileThatCannotBeWrittenLeavesTheOriginal)
     EXPECT_TRUE(std::filesystem::is_directory(FName + ".ExifTemp"));
 }
 
+// What a save finds at its temporary file's name: a regular file left by a killed save goes, through no link
+// of it; anything else stays, and the save fails without touching what it points at.
+TEST(ImageSaveTemporary, AStaleFileGoesAndAnythingElseOfItsNameIsLeftAlone)
+{
+    enum class Kind { Stale, HardLink, Symlink, DanglingSymlink };
+    const struct {
+        const char* Name;
+        Kind What;
+        bool Saves;
+    } rows[] = {
+        {"Stale", Kind::Stale, true},
+        {"HardLinkToAnotherFile", Kind::HardLink, true},
+        {"SymlinkToAnotherFile", Kind::Symlink, false},
+        {"DanglingSymlink", Kind::DanglingSymlink, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TempDir dir;
+        const std::string name = dir.File("photo.jpg");
+        const std::string temp = name + ".ExifTemp";
+        const std::string other = dir.File("other.txt");
+        const Bytes original = JpegBytes().Exif(CameraExif(false).Build()).Frame(16, 16).Build();
+        const Bytes otherBytes = {'k', 'e', 'e', 'p'};
+        WriteFile(name, original);
+        switch (row.What) {
+        case Kind::Stale: WriteFile(temp, JpegBytes().Frame(8, 8).Build()); break;
+        case Kind::HardLink:
+            WriteFile(other, otherBytes);
+            std::filesystem::create_hard_link(other, temp);
+            break;
+        case Kind::Symlink:
+            WriteFile(other, otherBytes);
+            std::filesystem::create_symlink(other, temp);
+            break;
+        case Kind::DanglingSymlink: std::filesystem::create_symlink(dir.File("nowhere"), temp); break;
+        }
+        auto image = Image::FromFile(name);
+        ASSERT_EQ(image->SetPropertyItem(Ascii(0x010F, "Changed")), Status::Ok);
+        const Status status = image->SaveReplacing(name, CodecJPEG);
+        if (row.What == Kind::HardLink || row.What == Kind::Symlink) {
+            EXPECT_EQ(ReadFile(other), otherBytes);
+        }
+        if (row.Saves) {
+            EXPECT_EQ(status, Status::Ok);
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+            EXPECT_EQ(*ItemOf(Image::FromFile(name)->GetAllPropertyItems(), 0x010F), Ascii(0x010F, "Changed"));
+        } else {
+            EXPECT_NE(status, Status::Ok);
+            EXPECT_TRUE(std::filesystem::is_symlink(temp));
+            EXPECT_EQ(ReadFile(name), original);
+            EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+        }
+    }
+}
+
 TEST_F(ImageSaveFailure, AnUnwritableFolderLeavesTheOriginal)
 {
     std::filesystem::permissions(FDir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -254,6 +326,23 @@ TEST_F(ImageSaveFailure, ItemsThatCannotBeStoredFailTheReadBackCheck)
     ASSERT_EQ(FImage->SetPropertyItem({0x00123456, PropertyTagTypeByte, {1}}), Status::Ok);  // not a tag
     EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG), Status::GenericError);
     ExpectUntouched();
+}
+
+TEST_F(ImageSaveFailure, TheItemsTheWrittenFileCouldNotHoldAreNamed)
+{
+    // Among items that are stored: an id above the tags, and a thumbnail id without a tag of the first IFD.
+    ASSERT_EQ(FImage->SetPropertyItem({0x00123456, PropertyTagTypeByte, {1}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x013B, "Artist")), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x50FF, PropertyTagTypeShort, {1, 0}}), Status::Ok);
+    std::vector<std::uint32_t> unwritten = {1, 2, 3};
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::GenericError);
+    EXPECT_EQ(unwritten, (std::vector<std::uint32_t>{0x00123456, 0x50FF}));
+    ExpectUntouched();
+
+    ASSERT_EQ(FImage->RemovePropertyItem(0x00123456), Status::Ok);
+    ASSERT_EQ(FImage->RemovePropertyItem(0x50FF), Status::Ok);
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::Ok);
+    EXPECT_TRUE(unwritten.empty());
 }
 
 TEST(ImageSave, BmpAndGifHoldNoItemsAndChangeNothing)

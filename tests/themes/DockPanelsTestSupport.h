@@ -9,6 +9,7 @@
 #include "themes/DockablePanels.h"
 #include "themes/Nexus.h"
 #include "themes/ThemedCommon.h"
+#include "themes/ThemeUtils.h"
 #include "themes/ThemedDocks.h"
 
 #include "platform/ui/Services.h"
@@ -24,8 +25,9 @@
 
 namespace ovrel::themes::testing {
 
-/// The default look, keeping a copy of every docked-panel frame, floating frame and dock it paints (with the
-/// caption, which the records only borrow). Its floating border and whether it paints docks can be set.
+/// The default look, keeping a copy of every docked-panel frame, floating frame (with the brush it was handed)
+/// and dock it paints (with the caption, which the records only borrow). Its floating border, whether it paints
+/// docks and the colour it fills them with can be set.
 class PanelRecordingTheme : public TTBXDefaultTheme {
 public:
     using TTBXDefaultTheme::TTBXDefaultTheme;
@@ -39,6 +41,7 @@ public:
         TFloatingWindowInfo Info;
         std::string Caption;
         toolkit::TRect Rect;
+        ui::COLORREF Brush = 0;
     };
     struct DockPaint {
         toolkit::TRect ClientRect;
@@ -66,7 +69,8 @@ public:
     void PaintFloatingBorder(toolkit::TCanvas& canvas, const toolkit::TRect& rect,
                              const TFloatingWindowInfo& info) const override
     {
-        FloatingFrames.push_back({info, std::string(info.CaptionText), rect});
+        FloatingFrames.push_back(
+            {info, std::string(info.CaptionText), rect, toolkit::ColorToRGB(canvas.GetBrush()->GetColor())});
         FloatingFrames.back().Info.CaptionText = {};
         TTBXDefaultTheme::PaintFloatingBorder(canvas, rect, info);
     }
@@ -74,11 +78,14 @@ public:
                    int dockPosition) const override
     {
         Docks.push_back({clientRect, dockRect, dockPosition});
+        if (DockFill)
+            FillRectColorDC(canvas.GetHandle(), clientRect, *DockFill);
         TTBXDefaultTheme::PaintDock(canvas, clientRect, dockRect, dockPosition);
     }
 
     std::optional<toolkit::TPoint> FloatingBorder;
     bool PaintsDocks = false;
+    std::optional<toolkit::TColor> DockFill;
     mutable std::vector<PanelFrame> PanelFrames;
     mutable std::vector<FloatingFrame> FloatingFrames;
     mutable std::vector<DockPaint> Docks;

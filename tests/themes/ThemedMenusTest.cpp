@@ -1,6 +1,7 @@
 // Themed menus end to end on a shown form: a menu bar in a themed dock opened with the mouse, its submenu and a
 // context menu in themed pop-up windows, all read back from the windows' pixels; the toolbar's view types, its
-// effective colour reaching child controls, and a theme change reaching it through the nexus.
+// effective colour reaching child controls, a theme change reaching it through the nexus, and the chevron the
+// theme paints with the pop-up of hidden items it drops.
 #include "RecordingTheme.h"
 #include "ThemeTestSupport.h"
 #include "toolbars/MenusTestSupport.h"
@@ -476,6 +477,94 @@ TEST_F(RecordedMenus, AThemeChangeLaysDockedToolbarsOutAgainAndReframesAFloating
     EXPECT_EQ(ui::GetClientInset(frame->GetHandle()).left, inset + 4) << "the floating frame takes the new border";
 }
 
+TEST_F(RecordedMenus, TheThemePaintsTheChevronAndFramesThePopupOfHiddenItemsThatHangsFromIt)
+{
+    auto* bar = new TTBXToolbar(Form.get());
+    std::vector<TTBCustomItem*> items;
+    ClickLog clicks;
+    for (int i = 0; i < 12; ++i) {
+        items.push_back(AddItem(bar->GetItems(), "Item " + std::to_string(i)));
+        clicks.Attach(items.back());
+    }
+    bar->SetDockRow(1);
+    bar->SetParent(Dock);
+    PumpApplication();
+    TTBView* view = bar->GetView();
+    const toolbars::TTBItemViewer* chevron = view->FindViewerOfItem(bar->GetChevronItem());
+    ASSERT_NE(chevron, nullptr);
+    ASSERT_TRUE(chevron->IsPlaced());
+    const auto lastChevron = [&] {
+        bar->Repaint();
+        const std::vector<ThemeCall> painted = Recorder().Of("PaintChevron");
+        return painted.empty() ? ThemeCall{"none"} : painted.back();
+    };
+    const ThemeCall still = lastChevron();
+    ASSERT_EQ(still.Name, "PaintChevron");
+    const TRect& bounds = chevron->GetBoundsRect();
+    EXPECT_EQ(still.Rect, (TRect{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top})) << "drawn alone";
+    EXPECT_EQ(still.Info.ViewType, GetWinViewType(bar));
+    EXPECT_EQ(still.Info.ItemOptions, IO_TOOLBARSTYLE);
+    EXPECT_TRUE(still.Info.Enabled);
+    EXPECT_FALSE(still.Info.Pushed);
+    EXPECT_EQ(still.Info.HoverKind, HK_NONE);
+    EXPECT_FALSE(still.Info.IsVertical);
+
+    const TPoint onChevron = CentreOf(*view, bar->GetChevronItem());
+    ui::PostMouseInput(ui::WM_MOUSEMOVE, onChevron);
+    PumpApplication();
+    EXPECT_EQ(lastChevron().Info.HoverKind, HK_HOT);
+
+    std::string hidden;
+    TTBCustomItem* lastItem = nullptr;  // the last one hidden
+    for (TTBCustomItem* item : items)
+        if (view->FindViewerOfItem(item)->IsOverflowed()) {
+            hidden += item->GetCaption() + ";";
+            lastItem = item;
+        }
+    ASSERT_NE(lastItem, nullptr);
+    bool checked = false;
+    TTBView* inside = nullptr;
+    Script.Release(InputScript::At(onChevron))
+        .Then([&] {
+            ASSERT_EQ(ShownPopups().size(), 1u);
+            auto* popup = dynamic_cast<TTBXChevronPopupWindow*>(ShownPopups().front());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(GetWinViewType(popup), VT_CHEVRONPOPUP);
+            std::string shown;
+            inside = popup->GetView();
+            for (int i = 0; i < inside->GetViewerCount(); ++i)
+                if (inside->GetViewer(i)->IsPlaced() && dynamic_cast<TTBXItem*>(inside->GetViewer(i)->GetItem()))
+                    shown += inside->GetViewer(i)->GetItem()->GetCaption() + ";";
+            EXPECT_EQ(shown, hidden);
+            // Its frame hangs from the chevron: the chevron's place in the pop-up's own coordinates.
+            Recorder().Calls.clear();
+            ui::SendMessage(popup->GetHandle(), ui::WM_NCPAINT, 1, 0);
+            const std::vector<ThemeCall> frames = Recorder().Of("PaintPopupNCArea");
+            ASSERT_EQ(frames.size(), 1u);
+            TRect window{};
+            ui::GetWindowRect(popup->GetHandle(), &window);
+            TRect expected = chevron->GetBoundsRect();
+            const TPoint origin = bar->ClientToScreen(TPoint{0, 0});
+            ui::OffsetRect(&expected, origin.x - window.left, origin.y - window.top);
+            EXPECT_EQ(frames[0].Popup.ParentRect, expected);
+            EXPECT_EQ(frames[0].Popup.ViewType, VT_CHEVRONPOPUP);
+            EXPECT_TRUE(lastChevron().Info.Pushed) << "while its pop-up is open";
+            checked = true;
+            ui::PostMouseInput(ui::WM_MOUSEMOVE, CentreOf(*inside, lastItem));
+        })
+        .Press([&] {
+            return inside != nullptr ? CentreOf(*inside, lastItem) : TPoint{-1, -1};
+        })
+        .Release([&] {
+            return inside != nullptr ? CentreOf(*inside, lastItem) : TPoint{-1, -1};
+        });
+    ui::PostMouseInput(ui::WM_LBUTTONDOWN, onChevron);
+    PumpApplication();
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(ShownPopups().empty());
+    EXPECT_EQ(clicks.Clicks, std::vector<std::string>{lastItem->GetCaption()});
+}
+
 class ThemedMenuShadows : public ThemedMenus {
 protected:
     ThemedMenuShadows() : ThemedMenus(PST_OFFICEXP) {}
@@ -533,8 +622,10 @@ TEST_F(ThemedMenuShadows, ADropDownShadesItselfAndItsButtonAndCastsThemAgainWhen
             const std::vector<ui::HWND> second = handles();
             destroyed.clear();
             ui::ShowWindow(popup->GetHandle(), ui::SW_HIDE);
-            ui::UnhookWindowsHookEx(hook);
             EXPECT_TRUE(destroyed.empty()) << "hiding keeps them";
+            ui::ShowWindow(popup->GetHandle(), ui::SW_SHOWNOACTIVATE);
+            ui::UnhookWindowsHookEx(hook);
+            EXPECT_TRUE(destroyed.empty()) << "and so does showing";
             ASSERT_NE(popup->GetShadows(), nullptr);
             EXPECT_EQ(handles(), second);
             checked = true;

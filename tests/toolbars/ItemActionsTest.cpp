@@ -8,10 +8,14 @@
 #include "platform/ui/Messages.h"
 #include "toolkit/ActnList.h"
 #include "toolkit/Classes.h"
+#include "toolkit/Filer.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Streams.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -138,6 +142,32 @@ TEST_F(ItemActions, TheItemFollowsTheActionAndStoresOnlyWhatItDoesNotTakeFromIt)
     Action->SetHint("Stores");
     EXPECT_EQ(item->GetCaption(), "Store");
     EXPECT_EQ(item->GetHint(), "Stores");
+}
+
+// The item written to a stream, read back into a fresh one.
+std::unique_ptr<TTBCustomItem> ReadBack(TTBCustomItem& item)
+{
+    TMemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteRootComponent(&item);
+    stream.SetPosition(0);
+    auto copy = std::make_unique<TTBCustomItem>(nullptr);
+    TReader reader(stream);
+    reader.ReadRootComponent(copy.get());
+    return copy;
+}
+
+TEST_F(ItemActions, AStreamLeavesOutWhatTheActionSupplies)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* item = AddChild(root.get(), "Mine");
+    item->SetHint("Own");
+    EXPECT_EQ(ReadBack(*item)->GetCaption(), "Mine");
+    item->SetAction(Action);
+    item->SetHint("Own");  // no longer the action's: stored
+    const std::unique_ptr<TTBCustomItem> copy = ReadBack(*item);
+    EXPECT_EQ(copy->GetCaption(), "") << "the caption comes from the action once the item is linked again";
+    EXPECT_EQ(copy->GetHint(), "Own");
 }
 
 TEST_F(ItemActions, AFreedActionIsForgotten)
@@ -352,16 +382,47 @@ TEST_F(IsShortCutTest, AnInlineGroupIsPassedThroughAndASplitButtonIsNotClickedOn
 
 TEST_F(IsShortCutTest, UpdatesTheActionsOfEachLevelOnTheWay)
 {
-    TAction action(nullptr);
-    Recorder actionR{"action", Log};
-    action.OnUpdate = TNotifyEvent(&actionR, &Recorder::Update);
-    action.SetShortCut(ui::VK_F5);
-    Cmd->SetAction(&action);
-    Cmd->OnClick = TNotifyEvent(&CmdR, &Recorder::Click);
+    // Every child of each level on the way is updated before that level opens; nothing off the way is.
+    TTBCustomItem* help = AddChild(Root.get(), "Help");
+    TTBCustomItem* other = AddChild(Sub, "Other");
+    TTBCustomItem* deep = AddChild(other, "Deep");
+    std::vector<std::unique_ptr<TAction>> actions;
+    std::vector<std::unique_ptr<Recorder>> updates;
+    for (const auto& [item, name] : std::vector<std::pair<TTBCustomItem*, std::string>>{
+             {File, "File"}, {help, "Help"}, {Sub, "Sub"}, {Cmd, "Cmd"}, {other, "Other"}, {deep, "Deep"}}) {
+        actions.push_back(std::make_unique<TAction>(nullptr));
+        updates.push_back(std::make_unique<Recorder>(name, Log));
+        actions.back()->OnUpdate = TNotifyEvent(updates.back().get(), &Recorder::Update);
+        item->SetAction(actions.back().get());
+    }
+    TAction& command = *actions[3];
+    command.SetShortCut(ui::VK_F5);
+    for (auto& [item, recorder] :
+         std::vector<std::pair<TTBCustomItem*, Recorder*>>{{File, &FileR}, {Sub, &SubR}, {Cmd, &CmdR}})
+        recorder->Watch(item);  // the actions took the items' handlers
+
     TMessage key = KeyDown(ui::VK_F5);
     EXPECT_TRUE(Root->IsShortCut(key));
-    EXPECT_NE(std::find(Log.begin(), Log.end(), "action.update"), Log.end());
-    Cmd->SetAction(nullptr);
+    std::vector<std::string> opening;
+    std::copy_if(Log.begin(), Log.end(), std::back_inserter(opening),
+                 [](const std::string& entry) { return entry.find(".click") == std::string::npos; });
+    EXPECT_EQ(opening,
+              (std::vector<std::string>{"File.update", "Help.update", "Root.popup", "Sub.update", "Shared.popup(link)",
+                                        "File.popup", "Cmd.update", "Other.update", "Sub.popup"}));
+
+    // An update on the way that disables the command stops it.
+    struct Disabler {
+        TAction* Action;
+        void Update(TObject*) { Action->SetEnabled(false); }
+    } disabler{&command};
+    command.OnUpdate = TNotifyEvent(&disabler, &Disabler::Update);
+    Log.clear();
+    EXPECT_FALSE(Root->IsShortCut(key));
+    EXPECT_FALSE(Cmd->GetEnabled());
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), "Cmd.click"), 0);
+
+    for (TTBCustomItem* item : {File, help, Sub, Cmd, other, deep})
+        item->SetAction(nullptr);
 }
 
 TEST_F(IsShortCutTest, ADisabledLevelOrItemStopsItWithoutAClick)
@@ -397,6 +458,50 @@ TEST_F(IsShortCutTest, AKeyWithoutAShortcutValueMatchesNothing)
         EXPECT_FALSE(Root->IsShortCut(message));
     }
     EXPECT_TRUE(Log.empty());
+}
+
+// A submenu whose OnPopup rebuilds the menu that holds it, as a list of recent files does: the submenu and
+// everything under it are freed and made anew, once.
+class RebuildingParent {
+public:
+    RebuildingParent(TTBCustomItem* parent, std::vector<std::string>& log) : FParent(parent), FLog(log) {}
+    TTBCustomItem* Build()
+    {
+        TTBCustomItem* recent = AddChild(FParent, "Recent");
+        recent->OnPopup = TTBPopupEvent(this, &RebuildingParent::Popup);
+        TTBCustomItem* file = AddChild(recent, "a.jpg");
+        file->SetShortCut(ui::VK_F8);
+        file->OnClick = TNotifyEvent(this, &RebuildingParent::Click);
+        return recent;
+    }
+    int Rebuilds = 0;
+
+private:
+    void Popup(TTBCustomItem*, bool)
+    {
+        FLog.push_back("Recent.popup");
+        if (Rebuilds++ > 0)
+            return;
+        FParent->Clear();
+        Build();
+    }
+    void Click(TObject*) { FLog.push_back("a.jpg.click"); }
+
+    TTBCustomItem* FParent;
+    std::vector<std::string>& FLog;
+};
+
+TEST(IsShortCutRebuilds, ALevelWhoseOnPopupFreesItStartsTheWayOverAndClicksTheNewItem)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* file = AddChild(root.get(), "File");
+    std::vector<std::string> log;
+    RebuildingParent recent(file, log);
+    recent.Build();
+    TMessage key = KeyDown(ui::VK_F8);
+    EXPECT_TRUE(root->IsShortCut(key));
+    EXPECT_EQ(recent.Rebuilds, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Recent.popup", "Recent.popup", "a.jpg.click"}));
 }
 
 // Two submenus hand a command back and forth each time one of them opens.

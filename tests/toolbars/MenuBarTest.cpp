@@ -1,6 +1,8 @@
 // A menu bar on a form end to end, with real input through the queue: the mouse, Alt, F10, Alt+letter, a
-// letter that matches nothing, shortcuts while the menus are closed (on the active form, not on a disabled
-// one), a narrow menu bar that wraps, and the hint of each button of a toolbar.
+// letter that matches nothing, the ways out of its menu loop (Alt+Space and a hyphen to the system menu, a
+// press that passes to the bar, a chosen item freed as its menu closes), shortcuts while the menus are
+// closed (on the active form, not on a disabled one), a narrow menu bar that wraps, and the hint of each
+// button of a toolbar.
 #include "MenusTestSupport.h"
 
 #include "toolbars/Dock.h"
@@ -9,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ovrel::toolbars {
@@ -25,6 +29,12 @@ std::string SelectedCaption(const TTBView* view)
     return view != nullptr && view->GetSelected() != nullptr ? view->GetSelected()->GetItem()->GetCaption()
                                                              : std::string("nothing");
 }
+
+// An item whose presses go to the toolbar's window (as a grip's or a control's place does), yet selectable.
+class TPassClicksItem : public TTBCustomItem {
+public:
+    explicit TPassClicksItem(toolkit::TComponent* owner) : TTBCustomItem(owner) { FItemStyle |= itsPassClicks; }
+};
 
 class MenuBar : public MenusFixture {
 protected:
@@ -195,6 +205,96 @@ TEST_F(MenuBar, AltAndALetterThatMatchesNothingBeeps)
     Keys('Q', "q", ui::MOD_ALT);
     EXPECT_EQ(Sound.Events, std::vector<std::string>{"beep:0"});
     EXPECT_TRUE(ShownPopups().empty());
+}
+
+TEST_F(MenuBar, ASpaceOrHyphenThatMatchesNothingLeavesTheMenuBarForTheSystemMenu)
+{
+    // The system-menu keys the form is sent, each with whether the menu had gone by then.
+    std::vector<std::pair<ui::LPARAM, bool>> commands;
+    const ui::HHOOK hook = ui::SetWindowsHookEx(
+        ui::WH_CALLWNDPROC,
+        [&](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
+            const auto* sent = reinterpret_cast<const ui::CWPSTRUCT*>(lParam);
+            if (sent->hwnd == Form->GetHandle() && sent->message == ui::WM_SYSCOMMAND &&
+                (sent->wParam & 0xFFF0) == ui::SC_KEYMENU && sent->lParam != 0)
+                commands.emplace_back(sent->lParam, ui::GetCapture() == nullptr && ShownPopups().empty());
+            return ui::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, 0);
+    struct Row {
+        const char* Name;
+        std::function<void(InputScript&)> Type;  // in the loop that F10 starts
+        std::vector<std::pair<ui::LPARAM, bool>> Commands;
+        std::vector<std::string> Sounds;
+    };
+    const std::vector<Row> rows{
+        {"Alt+Space", [](InputScript& s) { s.Key(ui::VK_SPACE, " ", ui::MOD_ALT); }, {{' ', true}}, {}},
+        {"a hyphen", [](InputScript& s) { s.Key(ui::VK_OEM_MINUS, "-"); }, {{'-', true}}, {}},
+        {"a space in an open menu beeps there",
+         [](InputScript& s) { s.Key(ui::VK_DOWN).Key(ui::VK_SPACE, " ").Key(ui::VK_ESCAPE).Key(ui::VK_ESCAPE); },
+         {},
+         {"beep:0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        commands.clear();
+        Sound.Events.clear();
+        row.Type(Script);
+        Keys(ui::VK_F10);
+        EXPECT_TRUE(Script.Steps.empty());
+        EXPECT_EQ(commands, row.Commands);
+        EXPECT_EQ(Sound.Events, row.Sounds);
+        EXPECT_TRUE(ShownPopups().empty());
+    }
+    ui::UnhookWindowsHookEx(hook);
+    EXPECT_TRUE(Clicks.Clicks.empty());
+}
+
+TEST_F(MenuBar, APressOnAnItemThatPassesClicksEndsTheMenuAndReachesTheBar)
+{
+    auto* grip = new TPassClicksItem(nullptr);
+    grip->SetCaption("Grip");
+    Bar->GetItems()->Add(grip);
+    Clicks.Attach(grip);
+    PumpApplication();
+    // Presses taken from the queue for the bar, each with whether the menu still held the mouse.
+    std::vector<bool> takenOutsideTheMenu;
+    const ui::HHOOK hook = ui::SetWindowsHookEx(
+        ui::WH_GETMESSAGE,
+        [&](int code, ui::WPARAM removed, ui::LPARAM lParam) {
+            const auto* msg = reinterpret_cast<const ui::MSG*>(lParam);
+            if (removed != 0 && msg->message == ui::WM_LBUTTONDOWN && msg->hwnd == Bar->GetHandle())
+                takenOutsideTheMenu.push_back(ui::GetCapture() == nullptr);
+            return ui::CallNextHookEx(nullptr, code, removed, lParam);
+        },
+        nullptr, 0);
+    std::vector<std::string> seen;
+    Script
+        .Then([&] {
+            seen.push_back(SelectedCaption(Bar->GetView()));
+            ui::PostMouseInput(ui::WM_MOUSEMOVE, OnBar(grip)());
+            ui::PostMouseInput(ui::WM_LBUTTONDOWN, OnBar(grip)());
+        })
+        .Release(OnBar(grip));  // the press dragged the bar: its release ends that drag where it began
+    Keys(ui::VK_F10);
+    ui::UnhookWindowsHookEx(hook);
+    EXPECT_EQ(seen, std::vector<std::string>{"&File"});
+    EXPECT_EQ(takenOutsideTheMenu, std::vector<bool>{true}) << "left in the queue for the bar";
+    EXPECT_TRUE(Script.Steps.empty());
+    EXPECT_TRUE(Clicks.Clicks.empty());
+    EXPECT_EQ(Bar->GetCurrentDock(), Dock);
+}
+
+TEST_F(MenuBar, AChosenItemFreedAsItsMenuClosesRunsNothing)
+{
+    const FreeAsAMenuCloses freeing(Save);
+    Script.Release(OnBar(File)).Move(On(File, Save)).Press(On(File, Save)).Release(On(File, Save));
+    ui::PostMouseInput(ui::WM_MOUSEMOVE, OnBar(File)());
+    ui::PostMouseInput(ui::WM_LBUTTONDOWN, OnBar(File)());
+    PumpApplication();
+    EXPECT_EQ(Save, nullptr) << "freed as the menu closed";
+    EXPECT_TRUE(ShownPopups().empty());
+    EXPECT_TRUE(Clicks.Clicks.empty());
 }
 
 TEST_F(MenuBar, AShortCutRunsWhileTheMenusAreClosedButNotOnADisabledForm)

@@ -1,13 +1,17 @@
 // Context menus end to end: an item's children shown by PopupEx in real pop-up windows and tracked by the
-// real menu loop, fed by scripted input. The opening release, presses outside, loss of the capture, the
-// deferred command, keys in the deepest view, characters and submenus that open on their timer.
+// real menu loop, fed by scripted input. The opening release, presses outside, loss of the capture, a quit,
+// the deferred command and an item freed before it could run, keys in the deepest view and keys while a
+// button is held, characters and submenus that open on their timer.
 #include "MenusTestSupport.h"
 
+#include "platform/ui/Services.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +113,20 @@ TEST_F(ContextMenu, LosingTheCaptureEndsTheMenuWithoutACommand)
     EXPECT_EQ(ui::GetCapture(), nullptr);
 }
 
+TEST_F(ContextMenu, AQuitEndsTheMenuWithoutACommandAndStaysForTheApplicationsLoop)
+{
+    Script.Move(On(Root.get(), Copy)).Then([] { ui::PostQuitMessage(3); });
+    Root->Popup(Where.x, Where.y, false);
+    EXPECT_TRUE(ShownPopups().empty());
+    EXPECT_EQ(ui::GetCapture(), nullptr);
+    ui::MSG msg;
+    ASSERT_NE(ui::PeekMessage(&msg, nullptr, ui::WM_QUIT, ui::WM_QUIT, ui::PM_REMOVE), ui::FALSE)
+        << "the quit is left for the loop that waits for it";
+    EXPECT_EQ(msg.wParam, 3u);
+    PumpApplication();
+    EXPECT_TRUE(Clicks.Clicks.empty());
+}
+
 TEST_F(ContextMenu, RunsTheChosenCommandOnceAfterTheMenuHasClosed)
 {
     Script.Click(On(Root.get(), Copy));
@@ -141,6 +159,37 @@ TEST_F(ContextMenu, KeysGoToTheDeepestOpenMenu)
     EXPECT_EQ(openedWith, "&Text");
     PumpApplication();
     EXPECT_EQ(Clicks.Clicks, std::vector<std::string>{"&Image"});
+}
+
+TEST_F(ContextMenu, WhileAButtonIsHeldOnlyF1ReachesTheMenu)
+{
+    // Held on Cut: arrows, Return, Escape and an accelerator all wait; the release runs Cut.
+    Script.Move(On(Root.get(), Cut))
+        .Press(On(Root.get(), Cut))
+        .Key(ui::VK_DOWN)
+        .Key(ui::VK_RETURN)
+        .Key('D', "d")
+        .Key(ui::VK_ESCAPE)
+        .Release(On(Root.get(), Cut));
+    Root->Popup(Where.x, Where.y, false);
+    PumpApplication();
+    EXPECT_EQ(Clicks.Clicks, std::vector<std::string>{"Cu&t"});
+    EXPECT_TRUE(Sound.Events.empty()) << "the character was not looked at";
+
+    // F1 still asks for the help of the item under the held button.
+    ui::RecordingHelp help;
+    ui::ScopedService<ui::IHelp> installed(ui::SetHelp, help);
+    const std::string helpFile = toolkit::Application()->GetHelpFile();
+    toolkit::Application()->SetHelpFile("menus.chm");
+    Copy->SetHelpContext(77);
+    Script.Move(On(Root.get(), Copy)).Press(On(Root.get(), Copy)).Key(ui::VK_F1);
+    Root->Popup(Where.x, Where.y, false);
+    ui::PostMouseInput(ui::WM_LBUTTONUP, Where);
+    PumpApplication();
+    toolkit::Application()->SetHelpFile(helpFile);
+    ASSERT_EQ(help.Requests.size(), 1u);
+    EXPECT_EQ(help.Requests[0].Data, 77u);
+    EXPECT_EQ(Clicks.Clicks.size(), 1u);
 }
 
 TEST_F(ContextMenu, EscapeClosesOneLevelAtATime)
@@ -196,6 +245,116 @@ TEST_F(ContextMenu, ADisabledItemIsNeitherRunNorClosesTheMenu)
     Script.Click(On(Root.get(), Delete)).Then([&] { shown.push_back(ShownPopups().size()); }).Key(ui::VK_ESCAPE);
     Root->Popup(Where.x, Where.y, false);
     EXPECT_EQ(shown, std::vector<std::size_t>{1});
+    PumpApplication();
+    EXPECT_TRUE(Clicks.Clicks.empty());
+}
+
+// Rebuilds a menu from scratch, as a list of recent files brought up to date does, from a handler that runs
+// while a submenu of it opens or is selected: the submenu, its viewer and its children go under the caller.
+class TRebuildingMenu {
+public:
+    TRebuildingMenu(TTBCustomItem* menu, ClickLog& clicks) : FMenu(menu), FClicks(clicks) {}
+    void Popup(TTBCustomItem*, bool) { Rebuild(); }
+    void Select(TTBCustomItem*, TTBItemViewer*, bool selecting)
+    {
+        if (selecting)
+            Rebuild();
+    }
+    int Rebuilds = 0;
+    TTBCustomItem* Save = nullptr;
+
+private:
+    void Rebuild()
+    {
+        ++Rebuilds;
+        FMenu->Clear();
+        FClicks.Attach(AddChild(FMenu, "&Open"));
+        Save = AddChild(FMenu, "&Save");
+        FClicks.Attach(Save);
+        FClicks.Attach(AddChild(AddChild<TRecordingPopupItem>(FMenu, "&Recent"), "&a.jpg"));
+        AddChild<TTBSeparatorItem>(FMenu);
+        FClicks.Attach(AddChild(FMenu, "E&xit"));
+    }
+
+    TTBCustomItem* FMenu;
+    ClickLog& FClicks;
+};
+
+struct RebuildingHandler {
+    const char* name;
+    // Puts the rebuild in place on Paste or its first item.
+    std::function<void(TRebuildingMenu& rebuild, TTBCustomItem* paste, TTBCustomItem* text)> hook;
+    std::function<void(InputScript& script, const InputScript::TWhere& paste)> open;
+};
+
+class RebuildingMenu : public ContextMenu, public ::testing::WithParamInterface<RebuildingHandler> {};
+
+TEST_P(RebuildingMenu, OpensNothingAndLeavesTheRebuiltMenuWorking)
+{
+    TRebuildingMenu rebuild(Root.get(), Clicks);
+    GetParam().hook(rebuild, Paste, Text);
+    TPoint pastePoint{-1, -1};
+    std::size_t shown = 0;
+    std::string problems = "not checked";
+    Script.Then([&] { pastePoint = On(Root.get(), Paste)(); });
+    GetParam().open(Script, [&pastePoint] { return pastePoint; });
+    Script
+        .Then([&] {
+            shown = ShownPopups().size();
+            TTBView* view = PopupViewOf(Root.get());
+            problems = view != nullptr ? view->SelfCheck() : "the menu closed";
+        })
+        .Click([this, &rebuild] { return On(Root.get(), rebuild.Save)(); });
+    Root->Popup(Where.x, Where.y, false);
+    EXPECT_EQ(rebuild.Rebuilds, 1);
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(problems, "");
+    PumpApplication();
+    EXPECT_EQ(Clicks.Clicks, std::vector<std::string>{"&Save"});
+}
+
+void OnPopupOfPaste(TRebuildingMenu& rebuild, TTBCustomItem* paste, TTBCustomItem*)
+{
+    paste->OnPopup = TTBPopupEvent(&rebuild, &TRebuildingMenu::Popup);
+}
+
+void OnSelectOf(TRebuildingMenu& rebuild, TTBCustomItem* item)
+{
+    item->OnSelect = TTBSelectEvent(&rebuild, &TRebuildingMenu::Select);
+}
+
+void KeysToPasteThen(InputScript& script, ui::WORD key)
+{
+    script.Key(ui::VK_HOME).Key(ui::VK_DOWN).Key(ui::VK_DOWN).Key(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, RebuildingMenu,
+    ::testing::Values(
+        RebuildingHandler{"OnPopupByRightKey", OnPopupOfPaste,
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RIGHT); }},
+        RebuildingHandler{"OnPopupByReturnKey", OnPopupOfPaste,
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RETURN); }},
+        RebuildingHandler{"OnPopupByPress", OnPopupOfPaste, [](InputScript& s, const auto& paste) { s.Click(paste); }},
+        RebuildingHandler{"OnPopupByHoverTimer", OnPopupOfPaste,
+                          [](InputScript& s, const auto& paste) {
+                              s.Move(paste).Pause(static_cast<std::uint64_t>(GetMenuShowDelay()));
+                          }},
+        RebuildingHandler{"OnSelectByPointer", [](auto& r, auto* paste, auto*) { OnSelectOf(r, paste); },
+                          [](InputScript& s, const auto& paste) { s.Move(paste); }},
+        // The submenu opened from the keyboard selects its first item, whose handler frees the submenu.
+        RebuildingHandler{"OnSelectOfTheFirstItemOpened", [](auto& r, auto*, auto* text) { OnSelectOf(r, text); },
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RIGHT); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ContextMenu, AChosenItemFreedWhileTheMenuClosesRunsNothing)
+{
+    // Whatever frees the item as the menu's window goes (a handler that rebuilds the menu, say), the
+    // command chosen before must not reach it.
+    const FreeAsAMenuCloses freeing(Copy);
+    Script.Click(On(Root.get(), Copy));
+    Root->Popup(Where.x, Where.y, false);
+    EXPECT_EQ(Copy, nullptr) << "freed as the menu closed";
     PumpApplication();
     EXPECT_TRUE(Clicks.Clicks.empty());
 }

@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ovrel::toolbars::testing {
@@ -138,6 +139,30 @@ private:
         Clicks.push_back(static_cast<TTBCustomItem*>(sender)->GetCaption());
         LoopRunning.push_back(ui::GetCapture() != nullptr);
     }
+};
+
+/// Frees an item (clearing the caller's pointer) as the first pop-up window of a menu goes, as a handler that
+/// rebuilds a menu on its way out would; unhooks when it goes itself.
+class FreeAsAMenuCloses {
+public:
+    explicit FreeAsAMenuCloses(TTBCustomItem*& item)
+        : FHook(ui::SetWindowsHookEx(
+              ui::WH_CBT,
+              [&item](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
+                  const auto window = reinterpret_cast<ui::HWND>(wParam);
+                  if (code == ui::HCBT_DESTROYWND && item != nullptr &&
+                      dynamic_cast<TTBPopupWindow*>(toolkit::TWinControl::FindControl(window)) != nullptr)
+                      delete std::exchange(item, nullptr);
+                  return ui::CallNextHookEx(nullptr, code, wParam, lParam);
+              },
+              nullptr, 0))
+    {}
+    ~FreeAsAMenuCloses() { ui::UnhookWindowsHookEx(FHook); }
+    FreeAsAMenuCloses(const FreeAsAMenuCloses&) = delete;
+    FreeAsAMenuCloses& operator=(const FreeAsAMenuCloses&) = delete;
+
+private:
+    ui::HHOOK FHook;
 };
 
 /// A form on a fixed 1024 x 768 screen, active, with the services a menu reads replaced by recorders.

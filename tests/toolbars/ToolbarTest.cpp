@@ -1,7 +1,7 @@
 // Toolbars: their size on a form, floating and in docks of each kind (wrapping, the chevron and what it
 // shows, the row they share), the minimum length, control items, presses that drag and presses that do not,
-// the floating sizes and the snapping of the frame, the shared menu font, the chevron's glyph read back from
-// pixels, and the hint of each button.
+// the floating sizes and the snapping of the frame, the shared menu font, the chevron's glyph and the buttons'
+// own look read back from pixels, and the hint of each button.
 #include "MenusTestSupport.h"
 #include "ViewsTestSupport.h"
 
@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -429,6 +432,88 @@ TEST_F(Toolbars, TheChevronShowsADoubleArrowAlongTheToolbar)
             EXPECT_EQ(seen, wanted) << "row " << y;
         }
     }
+}
+
+// What a button of a toolbar without a theme shows, read from the toolbar's pixels.
+struct ButtonLook {
+    ui::COLORREF Left;  // the middle of its left edge
+    ui::COLORREF Right;
+    std::set<ui::COLORREF> Inside;  // two neighbours just inside its top-left corner
+    TRect Ink;  // where its caption's dark pixels are
+};
+
+ButtonLook LookOf(TTBToolbar& toolbar, const TTBCustomItem* item)
+{
+    ui::UpdateWindow(toolbar.GetHandle());
+    const QImage& image = *ui::GetWindowImage(toolbar.GetHandle());
+    const ui::RECT inset = ui::GetClientInset(toolbar.GetHandle());
+    TRect r = toolbar.GetView()->FindViewerOfItem(item)->GetBoundsRect();
+    ui::OffsetRect(&r, inset.left, inset.top);
+    const auto at = [&image](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    ButtonLook look{at(r.left, (r.top + r.bottom) / 2),
+                    at(r.right - 1, (r.top + r.bottom) / 2),
+                    {at(r.left + 1, r.top + 1), at(r.left + 2, r.top + 1)},
+                    TRect{r.right, r.bottom, r.left, r.top}};
+    // The caption's glyphs are smoothed: their dark pixels, darker than any edge.
+    const auto dark = [](ui::COLORREF c) { return ui::GetRValue(c) + ui::GetGValue(c) + ui::GetBValue(c) < 3 * 0x50; };
+    for (int y = r.top + 1; y < r.bottom - 1; ++y)
+        for (int x = r.left + 1; x < r.right - 1; ++x)
+            if (dark(at(x, y))) {
+                look.Ink.left = std::min<ui::LONG>(look.Ink.left, x);
+                look.Ink.top = std::min<ui::LONG>(look.Ink.top, y);
+                look.Ink.right = std::max<ui::LONG>(look.Ink.right, x + 1);
+                look.Ink.bottom = std::max<ui::LONG>(look.Ink.bottom, y + 1);
+            }
+    return look;
+}
+
+TEST_F(Toolbars, WithoutAThemeAButtonIsRaisedWhenHotAndSunkenWhenPressedOrCheckedWithItsCaptionMoved)
+{
+    auto* toolbar = new TTBToolbar(Form.get());
+    TTBCustomItem* plain = AddChild(toolbar->GetItems(), "Plain");
+    TTBCustomItem* checked = AddChild(toolbar->GetItems(), "Checked");
+    checked->SetChecked(true);
+    ClickLog clicks;
+    clicks.Attach(plain);
+    toolbar->SetParent(Top);
+    PumpApplication();
+    const ui::COLORREF face = ui::GetSysColor(ui::COLOR_BTNFACE);
+    const ui::COLORREF light = ui::GetSysColor(ui::COLOR_BTNHIGHLIGHT);
+    const ui::COLORREF dark = ui::GetSysColor(ui::COLOR_BTNSHADOW);
+
+    const ButtonLook still = LookOf(*toolbar, plain);
+    EXPECT_EQ(still.Left, face) << "no frame at rest";
+    EXPECT_EQ(still.Right, face);
+    ASSERT_LT(still.Ink.left, still.Ink.right) << "the caption shows";
+
+    const ButtonLook check = LookOf(*toolbar, checked);
+    EXPECT_EQ(check.Left, dark) << "sunken";
+    EXPECT_EQ(check.Right, light);
+    EXPECT_EQ(check.Inside, (std::set<ui::COLORREF>{face, light})) << "dithered";
+
+    const TPoint on = CentreOf(*toolbar->GetView(), plain);
+    ui::PostMouseInput(ui::WM_MOUSEMOVE, on);
+    PumpApplication();
+    const ButtonLook hot = LookOf(*toolbar, plain);
+    EXPECT_EQ(hot.Left, light) << "raised";
+    EXPECT_EQ(hot.Right, dark);
+    EXPECT_EQ(hot.Ink, still.Ink);
+
+    std::optional<ButtonLook> pressed;
+    Script.Then([&] {
+        pressed = LookOf(*toolbar, plain);
+        ui::PostMouseInput(ui::WM_LBUTTONUP, on);
+    });
+    ui::PostMouseInput(ui::WM_LBUTTONDOWN, on);
+    PumpApplication();
+    ASSERT_TRUE(pressed.has_value());
+    EXPECT_EQ(pressed->Left, dark) << "sunken";
+    EXPECT_EQ(pressed->Right, light);
+    EXPECT_EQ(pressed->Ink, (TRect{hot.Ink.left + 1, hot.Ink.top + 1, hot.Ink.right + 1, hot.Ink.bottom + 1}));
+    EXPECT_EQ(clicks.Clicks, std::vector<std::string>{"Plain"});
 }
 
 TEST_F(Toolbars, EachButtonHasItsOwnHint)

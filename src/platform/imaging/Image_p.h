@@ -50,6 +50,11 @@ struct ImageData {
     std::optional<RgbaImage> Pixels;
 };
 
+// Called once a save's temporary file is written and flushed, before it is checked and renamed over the
+// image: the point where a save killed leaves the temporary behind. Tests stop a save there; null for none.
+using TemporaryWrittenHook = void (*)(const std::string& temporaryFile);
+void SetTemporaryWrittenHook(TemporaryWrittenHook hook) noexcept;
+
 // Readers: fill everything but FileName and LastStatus from the whole file's bytes. They read only headers
 // and metadata. Ok or a failure status; they never throw.
 Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept;
@@ -89,7 +94,9 @@ Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyIte
 [[nodiscard]] bool ExifBlockIsBigEndian(std::span<const std::uint8_t> tiff) noexcept;
 // Builds a block from the items that belong in one (0x50xx thumbnail items into the first IFD, the
 // embedded thumbnail from 0x501B). When old is not empty, values that did not change keep their offsets
-// from old, so maker notes stay readable; the byte order of old is kept (little-endian otherwise).
+// from old, so maker notes stay readable; the byte order of old is kept (little-endian otherwise). A maker
+// note new to the block goes to the offset its own out-of-line offsets were written for, and a new block
+// takes the byte order of its maker note's directory (see WriteStructure).
 Status WriteExifBlock(std::span<const std::uint8_t> old, const std::vector<PropertyItem>& items,
                       std::vector<std::uint8_t>& out) noexcept;
 

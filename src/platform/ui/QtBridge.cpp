@@ -3,8 +3,10 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AccessibilityBridge_p.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/Lifetime.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -181,7 +183,8 @@ Qt::WindowFlags TopLevelFlags(const Window* w)
     return flags;
 }
 
-// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows).
+// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows). A top-level
+// window's text is its title, for the window manager and for assistive technology.
 void PlaceWidget(Window* w, QWidget* widget)
 {
     if (w->Parent != nullptr) {
@@ -190,6 +193,7 @@ void PlaceWidget(Window* w, QWidget* widget)
         QWidget* owner = w->Owner != nullptr ? w->Owner->Widget : nullptr;
         widget->setParent(owner, TopLevelFlags(w));
         widget->setAttribute(Qt::WA_ShowWithoutActivating, !IsFramedTopLevel(w));
+        widget->setWindowTitle(ToQString(w->Text));
     }
 }
 
@@ -473,6 +477,7 @@ void EnsureQtBridge()
     auto* bridge = new Bridge(app);  // the application frees it
     TheBridge() = bridge;
     app->installEventFilter(bridge);
+    InstallAccessibilityFactory();
     QObject::connect(app, &QApplication::focusChanged, bridge, &Bridge::FocusChanged);
     // Offscreen (tests) the active flag is ours to set; elsewhere it follows the desktop.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))

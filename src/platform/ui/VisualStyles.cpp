@@ -87,7 +87,8 @@ HRESULT RecordingVisualStyles::DrawThemeBackground(HTHEME theme, HDC, int part, 
 {
     if (theme == nullptr || rect == nullptr)
         return E_FAIL;
-    Requests.push_back(Request{theme->ClassList, part, state, *rect, false, 0, 0, clip != nullptr});
+    Requests.push_back(
+        Request{theme->ClassList, part, state, *rect, false, 0, 0, clip != nullptr, clip != nullptr ? *clip : RECT{}});
     return S_OK;
 }
 
@@ -96,7 +97,7 @@ HRESULT RecordingVisualStyles::DrawThemeEdge(HTHEME theme, HDC, int part, int st
 {
     if (theme == nullptr || destRect == nullptr)
         return E_FAIL;
-    Requests.push_back(Request{theme->ClassList, part, state, *destRect, true, edge, flags, false});
+    Requests.push_back(Request{theme->ClassList, part, state, *destRect, true, edge, flags, false, RECT{}});
     if (contentRect != nullptr)
         *contentRect = *destRect;
     return S_OK;
