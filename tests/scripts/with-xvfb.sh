@@ -13,7 +13,9 @@ command -v Xvfb >/dev/null 2>&1 || exit 77
 dir=$(mktemp -d /tmp/ovrel-xvfb-XXXXXX)
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
+# The server is stopped only while it still runs: one that the command took away is gone, and its process id may
+# already be another process's.
+trap 'jobs -rp | grep -qx "$server" && kill "$server"; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
 for _ in $(seq 200); do
   [ -s "$dir/display" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
