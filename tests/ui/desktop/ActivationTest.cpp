@@ -1,6 +1,7 @@
-// The window layer under a real X server (QT_QPA_PLATFORM=xcb, run by with-xvfb.sh), where an activation that the
-// layer did not ask for (a window manager's, or the answer to an earlier request arriving late) reaches it
-// through Qt. Without a window manager the X server's own focus stands in for one.
+// The window layer under a real X server (QT_QPA_PLATFORM=xcb, run by with-xvfb.sh; the shared Qt environment
+// keeps the platform it is given), where an activation that the layer did not ask for (a window manager's, or
+// the answer to an earlier request arriving late) reaches it through Qt. Without a window manager the X server's
+// own focus stands in for one.
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 
@@ -13,30 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-#include <memory>
 #include <thread>
 
 namespace ovrel::ui {
 namespace {
-
-class Desktop : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ovrel_desktop_tests";
-        static char* argv[] = {name, nullptr};
-        FApp = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { FApp.reset(); }
-
-private:
-    std::unique_ptr<QApplication> FApp;
-};
-
-[[maybe_unused]] const auto* const Registered = ::testing::AddGlobalTestEnvironment(new Desktop);
 
 // Runs Qt's events and our queue until the condition holds, looking again every 10 ms; false after about 20 s.
 bool Await(const std::function<bool()>& done)
