@@ -15,7 +15,7 @@ Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log
 server=$!
 # The server is stopped only while it still runs: one that the command took away is gone, and its process id may
 # already be another process's.
-trap 'jobs -rp | grep -qx "$server" && kill "$server"; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
+trap 'if jobs -rp | grep -qx "$server"; then kill "$server" 2>/dev/null || true; fi; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
 for _ in $(seq 200); do
   [ -s "$dir/display" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
