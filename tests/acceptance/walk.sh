@@ -57,6 +57,13 @@ shot() {
 . "$(dirname "$0")/wait.sh"
 # The program's windows on the screen: the main window, and each dialog, message box or pop-up over it.
 windows_are() { [ "$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | wc -l)" = "$1" ]; }
+# A window of the program other than the main one holds the keyboard focus: a dialog that has just shown takes
+# it a moment later, and a key sent before goes to the main window, which the dialog blocks.
+dialog_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$focus" != "$window" ] && xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | grep -qx "$focus"
+}
 tag_is() { [ "$("$probe" tag "$1" "$2")" = "$3" ]; }
 click() { xdotool mousemove "$1" "$2" sleep 0.15 click 1; }
 # The preview on the screen now: empty (white), or showing an image (neither white nor a window not drawn yet).
@@ -213,6 +220,7 @@ click "${row2[@]}"
 xdotool keyup ctrl
 click "${edit_button[@]}"
 wait_for "Edit... opened no dialog" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot edit-dialog
 click "${artist_field[@]}"
 xdotool key ctrl+a
@@ -230,6 +238,7 @@ click "${row1[@]}"
 click "${exif_menu[@]}"
 click "${export_item[@]}"
 wait_for "Export showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot exported
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
@@ -239,10 +248,12 @@ grep -q Quay "$photos/alpha.xml" || fail "the exported file lacks the artist"
 click "${exif_menu[@]}"
 click "${clear_item[@]}"
 wait_for "Clear asked nothing" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot clear-confirm
 xdotool key Return
 wait_for "Clear left the artist" tag_is "$photos/alpha.jpg" 315 ""
 wait_for "Clear showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
 [ -z "$("$probe" tag "$photos/alpha.jpg" 315)" ] || fail "Clear left the artist"
@@ -250,11 +261,13 @@ wait_for "the message stayed open" windows_are 1
 click "${exif_menu[@]}"
 click "${import_item[@]}"
 wait_for "Import showed no file dialog" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot import-dialog
 xdotool type alpha.xml
 xdotool key Return
 wait_for "Import did not bring the artist back" tag_is "$photos/alpha.jpg" 315 Quay
 wait_for "Import showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
 [ "$("$probe" tag "$photos/alpha.jpg" 315)" = Quay ] || fail "Import did not bring the artist back"
@@ -303,6 +316,7 @@ wait_for "Hilfe > Hilfe opened no help page" opened_is exif-ovrel-de.html
 click "${hilfe_menu[@]}"
 click "${info_item[@]}"
 wait_for "Hilfe > Info... opened no box" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot about
 : >"$work/opened.txt"
 click "${support_link[@]}"
