@@ -4,12 +4,16 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <string_view>
 
 int main(int argc, char* argv[])
 {
+    // A display that goes away is a write to a closed socket: the X library must see the error and Qt end the
+    // program by its exit, not the signal end it first.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication qtApplication(argc, argv);
     ovrel::app::InstallDesktopServices();  // before anything else: every later step may use a service
     ovrel::app::ApplyUserLocale();
