@@ -31,7 +31,7 @@ fail() {
 }
 . "$(dirname "$0")/wait.sh"
 shown() { [ "$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | wc -l)" -ge "$1" ]; }
-ended() { ! kill -0 "$pid" 2>/dev/null; }
+ended() { ! jobs -rp | grep -qx "$pid"; }  # by its job: its process id may be another process's by now
 
 (cd "$work" && HOME="$work/home" QT_QPA_PLATFORM=xcb exec ./app/exif-ovrel >"$work/app.log" 2>&1) &
 pid=$!

@@ -91,12 +91,15 @@ start() {
   # Plain Xvfb has no window manager: the main window takes the keyboard focus from us.
   wait_for "the main window did not take the keyboard focus" main_window_focused
 }
+# The program runs while its job does: a process id looked up with kill may already be another process's, as ids
+# wrap within seconds while the suite runs.
+running() { jobs -rp | grep -qx "$pid"; }
 stop() {
   for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    running || break
     sleep 0.2
   done
-  if kill -0 "$pid" 2>/dev/null; then
+  if running; then
     kill "$pid"
     fail "the program did not end on File > Exit"
   fi
