@@ -4,6 +4,7 @@
 
 #include "toolbars/DockableWindow.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolkit/SysUtils.h"
@@ -26,8 +27,8 @@ struct TThemeRecord {
 
 std::vector<TThemeRecord>& Registry()
 {
-    static std::vector<TThemeRecord> records;
-    return records;
+    static ui::NeverDestroyed<std::vector<TThemeRecord>> records;
+    return *records;
 }
 
 int IndexOfInstance(const TTBXTheme* theme)

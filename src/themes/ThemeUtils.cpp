@@ -5,6 +5,7 @@
 #include "toolbars/DragFrames.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "toolkit/SysUtils.h"
 
@@ -53,8 +54,8 @@ private:
 
 std::unique_ptr<TThemeWorkObjects>& WorkObjectsSlot()
 {
-    static std::unique_ptr<TThemeWorkObjects> objects;
-    return objects;
+    static NeverDestroyed<std::unique_ptr<TThemeWorkObjects>> objects;
+    return *objects;
 }
 
 }  // namespace

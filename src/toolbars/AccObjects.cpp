@@ -1,6 +1,7 @@
 // Accessibility objects of views and item viewers.
 #include "toolbars/AccObjects.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Window.h"
 #include "toolbars/CaptionText.h"
 #include "toolbars/View.h"
@@ -51,7 +52,7 @@ namespace {
 // Never destroyed: a client may let go of an object at exit, after this file's statics would be gone.
 TLiveAccObjects& Live()
 {
-    static auto* live = new TLiveAccObjects;
+    static NeverDestroyed<TLiveAccObjects> live;
     return *live;
 }
 

@@ -1,5 +1,6 @@
 #include "toolbars/Items.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
@@ -1130,12 +1131,12 @@ void ExecuteDoneAction(const TMenuDoneAction& action)
 
 TFont* SharedMenuFont()
 {
-    static const std::unique_ptr<TFont> font = [] {
+    static NeverDestroyed<std::unique_ptr<TFont>> font([] {
         auto made = std::make_unique<TFont>();
         ReadMenuFont(*made);
         return made;
-    }();
-    return font.get();
+    }());
+    return font->get();
 }
 
 void UpdateSharedMenuFont() { ReadMenuFont(*SharedMenuFont()); }

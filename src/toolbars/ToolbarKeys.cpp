@@ -2,6 +2,7 @@
 // and the shortcuts of toolbars run from the keys of their form while their menus are closed.
 #include "toolbars/Toolbar.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolbars/Dock.h"
@@ -27,8 +28,8 @@ class TTBCustomToolbar::TMainWindowHook {
 public:
     static TMainWindowHook& Instance()
     {
-        static TMainWindowHook hook;
-        return hook;
+        static NeverDestroyed<TMainWindowHook> hook;  // hooked into the application until the process ends
+        return *hook;
     }
     [[nodiscard]] TWindowHook Method() { return TWindowHook(this, &TMainWindowHook::Hook); }
 

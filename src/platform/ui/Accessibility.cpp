@@ -3,6 +3,7 @@
 
 #include "platform/ui/AccessibilityBridge.h"
 #include "platform/ui/AccessibilityBridge_p.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services_p.h"
 #include "platform/ui/Window.h"
 
@@ -14,7 +15,8 @@ namespace {
 
 // ---- Answers to WM_GETOBJECT ------------------------------------------------------------------------------
 
-// Each answer holds a reference until the one who asked takes it; the request drops what nobody took.
+// Each answer holds a reference until the one who asked takes it; the request drops what nobody took. Never
+// destroyed: an answer left at exit would free its object after the windows it reads.
 struct PendingAnswers {
     std::map<LRESULT, AccRef> Objects;
     LRESULT Next = 1;
@@ -22,8 +24,8 @@ struct PendingAnswers {
 
 PendingAnswers& Pending()
 {
-    static PendingAnswers pending;
-    return pending;
+    static NeverDestroyed<PendingAnswers> pending;
+    return *pending;
 }
 
 // ---- Standard objects -------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/ui/AccessibilityBridge.h"
 
 #include "platform/ui/AccessibilityBridge_p.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Window_p.h"
@@ -30,7 +31,7 @@ namespace {
 // holds at exit, after this file's statics would be gone.
 std::unordered_map<IAccessible*, QAccessibleInterface*>& Shown()
 {
-    static auto* shown = new std::unordered_map<IAccessible*, QAccessibleInterface*>;
+    static NeverDestroyed<std::unordered_map<IAccessible*, QAccessibleInterface*>> shown;
     return *shown;
 }
 

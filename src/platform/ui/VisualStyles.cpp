@@ -1,5 +1,6 @@
 #include "platform/ui/VisualStyles.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 
@@ -18,8 +19,8 @@ struct Backend {
 
 Backend& TheBackend()
 {
-    static Backend backend;
-    return backend;
+    static NeverDestroyed<Backend> backend;
+    return *backend;
 }
 
 std::string UpperTrimmed(std::string_view text)
