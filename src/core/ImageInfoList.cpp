@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace ovrel::core {
 
@@ -76,6 +79,13 @@ class TFolderReader {
 public:
     TFolderReader(std::span<const TFound> files, unsigned threads) : FFiles(files), FSlots(files.size())
     {
+        if (threads == 0 || FFiles.empty())
+            return;
+        // The first file is read here, so that what reading makes on first use is made before the exit handler
+        // is registered, and so is destroyed only after that handler has stopped the workers.
+        Read(0);
+        FNext.store(1, std::memory_order_relaxed);
+        Register();
         FWorkers.reserve(threads);
         try {
             for (unsigned i = 0; i < threads; ++i)
@@ -84,7 +94,11 @@ public:
             Stop();  // the workers that started finish the files; none left means Take reads itself
         }
     }
-    ~TFolderReader() { Stop(); }
+    ~TFolderReader()
+    {
+        Stop();
+        Unregister();
+    }
     TFolderReader(const TFolderReader&) = delete;
     TFolderReader& operator=(const TFolderReader&) = delete;
 
@@ -107,6 +121,39 @@ public:
 
 private:
     static constexpr std::size_t WakeBatch = 32;
+
+    // The program may end by std::exit while workers read: its display went away and Qt ended it from inside a
+    // progress handler, with this reader still on the stack. The exit then stops and joins the workers before
+    // the statics they read are destroyed. The list and its lock have no destructor of their own.
+    static inline constinit std::mutex RunningLock;
+    static inline constinit TFolderReader* Running = nullptr;
+
+    static void StopRunning() noexcept
+    {
+        const std::lock_guard lock(RunningLock);
+        for (TFolderReader* reader = Running; reader; reader = reader->FNextRunning)
+            reader->Stop();
+    }
+
+    void Register()
+    {
+        static constinit std::once_flag handler;
+        std::call_once(handler, [] { std::atexit(StopRunning); });
+        const std::lock_guard lock(RunningLock);
+        FNextRunning = std::exchange(Running, this);
+        FRegistered = true;
+    }
+
+    void Unregister() noexcept
+    {
+        if (!FRegistered)
+            return;
+        const std::lock_guard lock(RunningLock);
+        TFolderReader** link = &Running;
+        while (*link != this)
+            link = &(*link)->FNextRunning;
+        *link = FNextRunning;
+    }
 
     struct TSlot {
         std::unique_ptr<TVekImageInfo> Info;
@@ -151,6 +198,8 @@ private:
     std::atomic<std::size_t> FNext{0};
     std::atomic<bool> FStopping{false};
     std::vector<std::thread> FWorkers;
+    TFolderReader* FNextRunning = nullptr;
+    bool FRegistered = false;
 };
 
 unsigned ThreadsFor(unsigned requested, std::size_t files)

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -375,6 +376,41 @@ TEST_P(LoadFolderThreads, AnExceptionFromTheProgressHandlerLeavesNoReadBehind)
     EXPECT_THROW(list->LoadFolder(Folder->Path(), masks, &progress), toolkit::EInvalidOperation);
     list.reset();  // a worker still running would write into freed memory
     EXPECT_EQ(Read(GetParam()).Names.size(), 47u);
+}
+
+// The program may end by std::exit from inside a progress handler (Qt does so when the display goes away): the
+// workers must be stopped before the statics they read are destroyed, which follows the exit handlers.
+TEST_P(LoadFolderThreads, AnExitFromTheProgressHandlerStopsTheWorkersBeforeTheStaticsGo)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose exit handlers are this test's
+    static std::size_t threadsBefore = 0;
+    static const auto threadCount = [] {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                                      std::filesystem::directory_iterator{}));
+    };
+    const auto readAndExit = [this] {
+        threadsBefore = threadCount();
+        // Registered before the read registers its own, so it runs after that one.
+        std::atexit([] {
+            if (threadCount() != threadsBefore)
+                std::_Exit(99);
+        });
+        TVekProgress progress;
+        struct TExit {
+            void Changed(TVekProgress* progress)
+            {
+                if (progress->GetPosition() == 1)
+                    std::exit(3);
+            }
+        } exiter;
+        progress.SetOnChange(TVekProgressEvent(&exiter, &TExit::Changed));
+        TEXIFImageInfoList list;
+        list.SetReaderThreads(GetParam());
+        const std::vector<std::string> masks{"*.*"};
+        list.LoadFolder(Folder->Path(), masks, &progress);
+        std::_Exit(98);
+    };
+    EXPECT_EXIT(readAndExit(), ::testing::ExitedWithCode(3), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, LoadFolderThreads, ::testing::Values(2u, 8u, 0u), [](const auto& info) {
