@@ -11,7 +11,10 @@ if [ "${1:-}" = --screen ]; then
 fi
 command -v Xvfb >/dev/null 2>&1 || exit 77
 dir=$(mktemp -d /tmp/ovrel-xvfb-XXXXXX)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
+# -noreset: by default the server resets each time its last client leaves, and a client that connects during the
+# reset is refused ("could not connect to display"): the program started again right after it ended, or a probe
+# beside it, would fail now and then.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
 # The server is stopped only while it still runs: one that the command took away is gone, and its process id may
 # already be another process's.
