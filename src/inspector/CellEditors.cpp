@@ -6,6 +6,7 @@
 #include "inspector/Themes.h"
 #include "inspector/WebColors.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -20,20 +21,6 @@ using namespace ovrel::toolkit;
 namespace ovrel::inspector {
 
 namespace {
-
-// A window DC for drawing outside a paint, given back when done.
-class WindowDC {
-public:
-    explicit WindowDC(ui::HWND window) : FWindow(window), FDC(ui::GetWindowDC(window)) {}
-    ~WindowDC() { ui::ReleaseDC(FWindow, FDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    [[nodiscard]] ui::HDC Get() const { return FDC; }
-
-private:
-    ui::HWND FWindow;
-    ui::HDC FDC;
-};
 
 // The editor's canvas holds a DC of its window while drawn on; it goes back after each drawing.
 class CanvasUse {
@@ -126,12 +113,11 @@ void TCellEditor::PaintBorder()
         return;
     ui::HWND window = GetHandle();
     const TRect r{0, 0, GetWidth(), GetHeight()};
-    WindowDC dc(window);
+    const ui::WindowDC dc(window);
     if (ThemesEnabled()) {
-        const int saved = ui::SaveDC(dc.Get());
+        const ui::SavedDC saved(dc.Get());
         ui::ExcludeClipRect(dc.Get(), r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
         DrawThemedBackground(window, dc.Get(), r, 1, 1, "edit");
-        ui::RestoreDC(dc.Get(), saved);
     } else {
         TRect edge = r;
         ui::DrawEdge(dc.Get(), &edge, ui::EDGE_SUNKEN, ui::BF_RECT);

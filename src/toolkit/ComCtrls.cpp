@@ -1,5 +1,6 @@
 #include "toolkit/ComCtrls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "toolkit/SysUtils.h"
 
@@ -33,18 +34,16 @@ TCustomTabControl::TCustomTabControl(TComponent* owner) : TCustomControl(owner) 
 std::vector<int> TCustomTabControl::TabEdges() const
 {
     // Measured with the control's font on a memory DC, so hit tests outside a paint agree with the paint.
-    ui::HDC dc = ui::CreateCompatibleDC(nullptr);
-    const ui::HGDIOBJ old = ui::SelectObject(dc, GetFont()->GetHandle());
+    const ui::MemoryDC dc;
+    const ui::SelectedObject selected(dc.Get(), GetFont()->GetHandle());
     std::vector<int> edges;
     int right = 0;
     for (int i = 0; i < TabCount(); ++i) {
         ui::SIZE text{};
-        ui::GetTextExtentPoint32(dc, TabCaption(i), &text);
+        ui::GetTextExtentPoint32(dc.Get(), TabCaption(i), &text);
         right += std::max(TabWidth, text.cx + 2 * TabTextMargin);
         edges.push_back(right);
     }
-    ui::SelectObject(dc, old);
-    ui::DeleteDC(dc);
     return edges;
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/Controls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolkit/Controls_p.h"
@@ -873,16 +874,10 @@ void TWinControl::PaintControls(HDC dc, TControl* first)
         const RECT bounds = c->GetBoundsRect();
         if (!RectVisible(dc, &bounds))
             continue;
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         OffsetWindowOrgEx(dc, -c->GetLeft(), -c->GetTop(), nullptr);
         IntersectClipRect(dc, 0, 0, c->GetWidth(), c->GetHeight());
-        try {
-            c->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
-        } catch (...) {
-            RestoreDC(dc, saved);
-            throw;
-        }
-        RestoreDC(dc, saved);
+        c->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
     }
 }
 
@@ -894,16 +889,17 @@ void TWinControl::PaintHandler(TMessage& message)
     if (own)
         dc = BeginPaint(FHandle, &paint);
     try {
-        const int saved = SaveDC(dc);
-        // Opaque windowless children paint their own area; the window's paint leaves it out.
-        for (TControl* c : FControls)
-            if (dynamic_cast<TWinControl*>(c) == nullptr && c->GetVisible() &&
-                c->GetControlStyle().Contains(csOpaque)) {
-                const RECT r = c->GetBoundsRect();
-                ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-            }
-        PaintWindow(dc);
-        RestoreDC(dc, saved);
+        {
+            const SavedDC saved(dc);
+            // Opaque windowless children paint their own area; the window's paint leaves it out.
+            for (TControl* c : FControls)
+                if (dynamic_cast<TWinControl*>(c) == nullptr && c->GetVisible() &&
+                    c->GetControlStyle().Contains(csOpaque)) {
+                    const RECT r = c->GetBoundsRect();
+                    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+                }
+            PaintWindow(dc);
+        }
         PaintControls(dc, nullptr);
     } catch (...) {
         if (own)
@@ -916,12 +912,11 @@ void TWinControl::PaintHandler(TMessage& message)
 
 void TWinControl::PaintTo(HDC dc, int x, int y)
 {
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     OffsetWindowOrgEx(dc, -x, -y, nullptr);
     IntersectClipRect(dc, 0, 0, GetWidth(), GetHeight());
     Perform(WM_ERASEBKGND, reinterpret_cast<std::uintptr_t>(dc), 0);
     Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
-    RestoreDC(dc, saved);
 }
 
 std::string TWinControl::GetTextValue() const { return FHandle != nullptr ? ui::GetWindowText(FHandle) : FText; }

@@ -2,6 +2,7 @@
 // of TControl and TWinControl.
 #include "toolkit/Controls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolkit/Controls_p.h"
@@ -319,10 +320,9 @@ void TWinControl::WMPaint(TMessage& message)
 void TWinControl::WMEraseBkgnd(TMessage& message)
 {
     if (!GetControlStyle().Contains(csOpaque)) {
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+        const OwnedObject brush(CreateSolidBrush(ColorToRGB(GetColor())));
         const RECT r = GetClientRect();
-        FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush);
-        DeleteObject(brush);
+        FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush.Get());
     }
     message.Result = 1;
 }

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -179,17 +180,16 @@ void DefaultNcPaint(Window* w)
     const bool noFrame = w->Native && w->Client == RECT{0, 0, w->Width(), w->Height()};
     if (!HasEmulatedFrame(w) || noFrame)
         return;
-    HDC dc = GetWindowDC(w);
+    const WindowDC windowDC(w);
+    HDC dc = windowDC.Get();
     if (dc == nullptr)
         return;
     RECT r{0, 0, w->Width(), w->Height()};
     if (w->Native) {
         // A frame given to a control is plain until its window procedure paints one.
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         ExcludeClipRect(dc, w->Client.left, w->Client.top, w->Client.right, w->Client.bottom);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        RestoreDC(dc, saved);
-        ReleaseDC(w, dc);
         return;
     }
     if ((w->Style & WS_THICKFRAME) != 0) {
@@ -221,7 +221,6 @@ void DefaultNcPaint(Window* w)
         const RECT box{v.left, h.top, v.right, h.bottom};
         FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
     }
-    ReleaseDC(w, dc);
 }
 
 // A press on a standard bar: arrows scroll a line, the track a page. The thumb is not dragged.
@@ -295,13 +294,12 @@ void DefaultPrint(Window* w, HDC dc, LPARAM flags)
             SendMessage(w, WM_NCPAINT, 1, 0);
         }
         // The frame is already in the backing image.
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         ExcludeClipRect(dc, w->Client.left, w->Client.top, w->Client.right, w->Client.bottom);
         StretchImage(dc, RECT{0, 0, w->Width(), w->Height()}, w->Image);
-        RestoreDC(dc, saved);
     }
     const bool withFrame = (flags & PRF_NONCLIENT) != 0;
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     if (withFrame)
         OffsetViewportOrgEx(dc, w->Client.left, w->Client.top, nullptr);
     const RECT client = w->ClientSize();
@@ -316,13 +314,11 @@ void DefaultPrint(Window* w, HDC dc, LPARAM flags)
             Window* child = *it;
             if (child->Destroyed || (child->Style & WS_VISIBLE) == 0)
                 continue;
-            const int childSaved = SaveDC(dc);
+            const SavedDC childSaved(dc);
             OffsetViewportOrgEx(dc, child->Bounds.left, child->Bounds.top, nullptr);
             SendMessage(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), (flags & ~PRF_OWNED) | PRF_NONCLIENT);
-            RestoreDC(dc, childSaved);
         }
     }
-    RestoreDC(dc, saved);
 }
 
 bool MovesLeft(LRESULT hit) { return hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT; }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/SysTables.h"
@@ -28,12 +29,10 @@ QRegion RegionOf(HRGN region)
 // and to the window region.
 HDC ImageDC(Window* w, POINT origin, const QRegion& clip)
 {
-    HRGN region = CreateNullRegion();
-    if (auto* object = ObjectAs<RegionObject>(region, OBJ_REGION))
+    const OwnedObject region(CreateNullRegion());
+    if (auto* object = ObjectAs<RegionObject>(region.Get(), OBJ_REGION))
         object->Region = w->Shape ? clip.intersected(*w->Shape) : clip;
-    HDC dc = CreateImageDC(w->Image, origin, region);
-    DeleteObject(region);
-    return dc;
+    return CreateImageDC(w->Image, origin, region.Get());
 }
 
 // Live DCs handed out for windows, so ReleaseDC knows what to show.
