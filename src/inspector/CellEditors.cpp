@@ -1,7 +1,6 @@
 #include "inspector/CellEditors.h"
 
 #include "inspector/Pickers.h"
-#include "inspector/References_p.h"
 #include "inspector/Resources.h"
 #include "inspector/Themes.h"
 #include "inspector/WebColors.h"
@@ -844,7 +843,7 @@ void TComboBoxEditor::SetItemIndex(int value)
         SetText(FItems->Get(value));
 }
 
-void TComboBoxEditor::SetImages(TCustomImageList* value) { SetReference(this, FImages, value); }
+void TComboBoxEditor::SetImages(TCustomImageList* value) { FImages = value; }
 
 TPopupViewClass TComboBoxEditor::GetPopupClass() const { return TPopupViewClass::Of<TPopupList>(); }
 
@@ -853,13 +852,6 @@ void TComboBoxEditor::SetStyle(TDropDownStyle value)
     TPopupEditor::SetStyle(value);
     if (value == dsDropDownList)
         SetItemIndex(FItemIndex);
-}
-
-void TComboBoxEditor::Notification(TComponent* component, TOperation operation)
-{
-    TPopupEditor::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
-        FImages = nullptr;
 }
 
 void TComboBoxEditor::PreparePopup(TPoint& point)

@@ -2,7 +2,6 @@
 
 #include "inspector/Drawing.h"
 #include "inspector/Pickers.h"
-#include "inspector/References_p.h"
 #include "inspector/Resources.h"
 #include "inspector/Themes.h"
 #include "inspector/WebColors.h"
@@ -260,7 +259,7 @@ TPopupList::TPopupList(TComponent* owner) : TPopupView(owner)
 
 TPopupList::~TPopupList() = default;
 
-void TPopupList::SetImages(TCustomImageList* value) { SetReference(this, FImages, value); }
+void TPopupList::SetImages(TCustomImageList* value) { FImages = value; }
 
 void TPopupList::SetItemHeight(int value) { FItemHeight = std::max(value, 1); }
 
@@ -366,13 +365,6 @@ void TPopupList::DrawItem(int index, const TRect& rect)
         text.left = rect.left + FImages->GetWidth() + 5;
     }
     TGraphicsProvider::DrawText(canvas, text, taLeftJustify, FItems->Get(index), false);
-}
-
-void TPopupList::Notification(TComponent* component, TOperation operation)
-{
-    TPopupView::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
-        FImages = nullptr;
 }
 
 // ---- TFontPopup -------------------------------------------------------------------------------------------

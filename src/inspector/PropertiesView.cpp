@@ -3,7 +3,6 @@
 #include "inspector/CellEditors.h"
 #include "inspector/Drawing.h"
 #include "inspector/PropertyItemClasses.h"
-#include "inspector/References_p.h"
 #include "inspector/Themes.h"
 
 #include "platform/ui/Gdi.h"
@@ -198,7 +197,7 @@ void TCustomPropertiesView::SetAssociate(TComponent* value)
 {
     if (value == FAssociate)
         return;
-    SetReference(this, FAssociate, value);
+    FAssociate = value;
     if (FAssociate == nullptr)
         return;
     WalkItems(FCategories.get(), [](TCustomPropertyItem* item) {
@@ -226,7 +225,7 @@ void TCustomPropertiesView::SetImages(TCustomImageList* value)
 {
     if (value == FImages)
         return;
-    SetReference(this, FImages, value);
+    FImages = value;
     Invalidate();
 }
 
@@ -250,17 +249,6 @@ void TCustomPropertiesView::SetSplitterPosition(int value)
 void TCustomPropertiesView::SetStyle(TPropertiesStyle value) { Store(FStyle, value, false); }
 
 void TCustomPropertiesView::SetSuffixWidth(int value) { Store(FSuffixWidth, value, true); }
-
-void TCustomPropertiesView::Notification(TComponent* component, TOperation operation)
-{
-    TScrollView::Notification(component, operation);
-    if (operation != opRemove)
-        return;
-    if (component == FImages)
-        FImages = nullptr;
-    if (component == FAssociate)
-        FAssociate = nullptr;
-}
 
 void TCustomPropertiesView::RegisterItemClasses()
 {

@@ -205,7 +205,6 @@ protected:
     bool DoMouseWheelUp(toolkit::TShiftState shift, ui::POINT mousePos) override;
     void DoEnter() override;
     void DoExit() override;
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
 
     void WMSize(toolkit::TMessage& message) override;
     /// Scrolling closes the editors first.
@@ -261,7 +260,7 @@ private:
     /// After rows folded or were hidden: the editors follow their row, or close when it is no longer shown.
     void FollowRows();
 
-    toolkit::TComponent* FAssociate = nullptr;
+    toolkit::TComponentRef<toolkit::TComponent> FAssociate;
     toolkit::TBorderStyle FBorderStyle = toolkit::TBorderStyle::bsSingle;
     std::unique_ptr<TPropertyItems> FCategories;
     toolkit::TColor FCategoriesColor = toolkit::clBtnFace;
@@ -271,7 +270,7 @@ private:
     toolkit::TColor FGridColor = toolkit::clBtnFace;
     TCustomPropertyItem* FHotItem = nullptr;
     bool FMouseDown = false;
-    toolkit::TCustomImageList* FImages = nullptr;
+    toolkit::TComponentRef<toolkit::TCustomImageList> FImages;
     toolkit::TColor FMarginColor = toolkit::clBtnFace;
     int FLastClientWidth = 0;
     int FLastClientHeight = 0;

@@ -496,6 +496,31 @@ private:
 
 }  // namespace
 
+TComponentRefBase::~TComponentRefBase()
+{
+    // Unhooked before the listener goes, so the component hears nothing of it.
+    if (FComponent != nullptr)
+        FComponent->RemoveFreeNotification(&FListener);
+}
+
+void TComponentRefBase::SetComponent(TComponent* value)
+{
+    if (value == FComponent)
+        return;
+    if (FComponent != nullptr)
+        FComponent->RemoveFreeNotification(&FListener);
+    FComponent = value;
+    if (FComponent != nullptr)
+        FComponent->FreeNotification(&FListener);
+}
+
+void TComponentRefBase::TListener::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FReference.FComponent)
+        FReference.FComponent = nullptr;
+}
+
 void BeginLoading(TComponent& root)
 {
     std::vector<TComponent*> tree;

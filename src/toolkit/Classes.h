@@ -474,6 +474,63 @@ void BeginLoading(TComponent& root);
 /// component it owns (each clears its csLoading).
 void EndLoading(TComponent& root);
 
+/// The untyped part of TComponentRef: a listener of its own that asks the component for free notification.
+class TComponentRefBase {
+public:
+    TComponentRefBase(const TComponentRefBase&) = delete;
+    TComponentRefBase& operator=(const TComponentRefBase&) = delete;
+
+protected:
+    TComponentRefBase() : FListener(*this) {}
+    ~TComponentRefBase();
+
+    /// The component, or none once it was freed.
+    [[nodiscard]] TComponent* GetComponent() const { return FComponent; }
+    /// Stops watching the old component and watches value (none: empty).
+    void SetComponent(TComponent* value);
+
+private:
+    class TListener final : public TComponent {
+    public:
+        explicit TListener(TComponentRefBase& reference) : TComponent(nullptr), FReference(reference) {}
+
+    protected:
+        void Notification(TComponent* component, TOperation operation) override;
+
+    private:
+        TComponentRefBase& FReference;
+    };
+
+    TListener FListener;
+    TComponent* FComponent = nullptr;
+};
+
+/// A component that its holder uses but does not own, as QPointer is for objects: empty from the moment the
+/// component starts to be freed, so the holder needs no Notification of its own to clear it. T may be an
+/// incomplete type where the reference is only read.
+template <class T> class TComponentRef : public TComponentRefBase {
+public:
+    TComponentRef() = default;
+    explicit TComponentRef(T* component) { Set(component); }
+
+    [[nodiscard]] T* Get() const { return GetComponent() != nullptr ? FTyped : nullptr; }
+    void Set(T* component)
+    {
+        SetComponent(component);
+        FTyped = component;
+    }
+    TComponentRef& operator=(T* component)
+    {
+        Set(component);
+        return *this;
+    }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+
+private:
+    T* FTyped = nullptr;  // the same object as the base's, kept typed for readers that see T incomplete
+};
+
 // ---------------------------------------------------------------------------------------------------------
 
 /// A registry of component classes by name, for trees rebuilt from a description.

@@ -365,13 +365,9 @@ void TUpDown::SetAssociate(TWinControl* value)
 {
     if (value == FAssociate)
         return;
-    if (FAssociate != nullptr)
-        FAssociate->RemoveFreeNotification(this);
     FAssociate = value;
-    if (FAssociate != nullptr) {
-        FAssociate->FreeNotification(this);
+    if (FAssociate != nullptr)
         FAssociate->SetText(IntToStr(FPosition));
-    }
 }
 
 void TUpDown::SetMin(int value)
@@ -424,13 +420,6 @@ void TUpDown::Step(TUDBtnType button)
                    static_cast<long long>(std::max(FMin, FMax)));
     SetPosition(static_cast<int>(next));
     OnClick(this, button);  // may free this control: nothing follows
-}
-
-void TUpDown::Notification(TComponent* component, TOperation operation)
-{
-    TCustomControl::Notification(component, operation);
-    if (operation == opRemove && component == FAssociate)
-        FAssociate = nullptr;
 }
 
 void TUpDown::Paint()

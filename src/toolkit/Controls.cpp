@@ -288,16 +288,7 @@ void TControl::SetShowHint(bool value)
 
 void TControl::SetParentShowHint(bool value) { SetParentFlag(FParentShowHint, value, CM_PARENTSHOWHINTCHANGED); }
 
-void TControl::SetPopupMenu(TPopupMenu* value)
-{
-    if (FPopupMenu == value)
-        return;
-    if (FPopupMenu != nullptr)
-        FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = value;
-    if (value != nullptr)
-        value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
 
 std::string TControl::GetText() const { return GetTextValue(); }
 
@@ -421,8 +412,6 @@ void TControl::DoContextPopup(POINT mousePos, bool& handled) { OnContextPopup(th
 void TControl::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == FPopupMenu)
-        FPopupMenu = nullptr;
     if (operation == opRemove && FActionLink != nullptr && component == FActionLink->GetAction())
         SetAction(nullptr);
 }
@@ -926,11 +915,6 @@ void TWinControl::SetTextValue(const std::string& value)
     FText = value;
     if (FHandle != nullptr)
         SetWindowText(FHandle, value);
-}
-
-void TWinControl::Notification(TComponent* component, TOperation operation)
-{
-    TControl::Notification(component, operation);
 }
 
 LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -442,7 +442,7 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TBiDiMode FBiDiMode = bdLeftToRight;
-    TPopupMenu* FPopupMenu = nullptr;
+    TComponentRef<TPopupMenu> FPopupMenu;
     TControlStyle FControlStyle;
     TControlState FControlState;
     TWndMethod FWindowProc;
@@ -600,7 +600,6 @@ protected:
     void SetZOrderPosition(int position) override;
     std::string GetTextValue() const override;
     void SetTextValue(const std::string& value) override;
-    void Notification(TComponent* component, TOperation operation) override;
     /// Recomputes Showing for this control and its windowed children; makes windows as they first show.
     void UpdateShowing();
     void UpdateControlState();

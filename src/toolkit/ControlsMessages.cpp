@@ -133,9 +133,9 @@ void TControl::WMLButtonUp(TMessage& message)
     FControlState.Exclude(csClicked);
     if (clicked && PointIn(GetClientRect(), PointFromLParam(message.LParam))) {
         // A click handler may free its own control (a button that closes its panel).
-        const std::unique_ptr<TFreeWatch> watch = std::make_unique<TFreeWatch>(this);
+        const TComponentRef<TControl> watch(this);
         Click();
-        if (watch->Freed())
+        if (watch == nullptr)
             return;
     }
     DoMouseUp(message, mbLeft);

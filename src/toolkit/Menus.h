@@ -60,8 +60,6 @@ public:
     [[nodiscard]] TComponent* GetPopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* value);
 
-    void Notification(TComponent* component, TOperation operation) override;
-
     TNotifyEvent OnPopup;
 
     static const TPropertyTable& ClassProperties();
@@ -78,7 +76,7 @@ private:
     TPopupAlignment FAlignment = paLeft;
     TTrackButton FTrackButton = tbRightButton;
     bool FAutoPopup = true;
-    TComponent* FPopupComponent = nullptr;
+    TComponentRef<TComponent> FPopupComponent;
 };
 
 }  // namespace ovrel::toolkit
