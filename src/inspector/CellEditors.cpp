@@ -265,14 +265,10 @@ void TTextualEditor::CreateParams(TCreateParams& params)
 
 void TTextualEditor::CreateWnd()
 {
-    FCreating = true;
-    try {
+    {
+        const TRestore creating(FCreating, true);
         TCellEditor::CreateWnd();
-    } catch (...) {
-        FCreating = false;
-        throw;
     }
-    FCreating = false;
     if (FPasswordChar != 0)
         Perform(ui::EM_SETPASSWORDCHAR, FPasswordChar, 0);
     UpdateEditRect();

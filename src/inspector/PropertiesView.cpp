@@ -715,17 +715,12 @@ bool TCustomPropertiesView::StoreEdit(TCustomPropertyItem* item, const std::stri
         DoEdit(item, text, accept);
     if (!accept)
         return false;
-    const TCustomPropertyItem* was = FStoring;
-    FStoring = item;
+    const TRestore<const TCustomPropertyItem*> storing(FStoring, item);
     try {
         item->SetValue(text);
     } catch (const EConvertError&) {
         // Half a number ("-", "1e"): the item keeps its value until the text is one.
-    } catch (...) {
-        FStoring = was;
-        throw;
     }
-    FStoring = was;
     return true;
 }
 

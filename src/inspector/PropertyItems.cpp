@@ -518,36 +518,29 @@ void TCustomPropertyItem::LoadFromAssociate()
     if (bound.Info != nullptr) {
         TPersistent& instance = *bound.Instance;
         const TPropInfo& info = *bound.Info;
-        const TItemState saved = FState;
-        FState = FState + TItemState{isLoading};
-        try {
-            switch (info.Kind) {
-            case TTypeKind::tkInteger:
-                if (dynamic_cast<TColorItem*>(this) != nullptr) {
-                    const auto color = static_cast<TColor>(info.GetOrd(instance));
-                    SetAsString(IsWebColorItem(*this) ? ColorToWebColor(color) : ColorToString(color));
-                } else {
-                    SetAsInteger(static_cast<int>(info.GetOrd(instance)));
-                }
-                break;
-            case TTypeKind::tkEnumeration: {
-                const std::string name = GetEnumProp(instance, info.Name);
-                if (dynamic_cast<TCheckBoxItem*>(this) != nullptr)
-                    SetAsBoolean(name == "True");
-                else
-                    SetAsString(name);
-                break;
+        const TRestore loading(FState, FState + TItemState{isLoading});
+        switch (info.Kind) {
+        case TTypeKind::tkInteger:
+            if (dynamic_cast<TColorItem*>(this) != nullptr) {
+                const auto color = static_cast<TColor>(info.GetOrd(instance));
+                SetAsString(IsWebColorItem(*this) ? ColorToWebColor(color) : ColorToString(color));
+            } else {
+                SetAsInteger(static_cast<int>(info.GetOrd(instance)));
             }
-            case TTypeKind::tkFloat: SetAsFloat(info.GetFloat(instance)); break;
-            case TTypeKind::tkString: SetAsString(info.GetString(instance)); break;
-            case TTypeKind::tkSet: SetAsString(SetToString(info, info.GetOrd(instance), false)); break;
-            default: break;
-            }
-        } catch (...) {
-            FState = saved;
-            throw;
+            break;
+        case TTypeKind::tkEnumeration: {
+            const std::string name = GetEnumProp(instance, info.Name);
+            if (dynamic_cast<TCheckBoxItem*>(this) != nullptr)
+                SetAsBoolean(name == "True");
+            else
+                SetAsString(name);
+            break;
         }
-        FState = saved;
+        case TTypeKind::tkFloat: SetAsFloat(info.GetFloat(instance)); break;
+        case TTypeKind::tkString: SetAsString(info.GetString(instance)); break;
+        case TTypeKind::tkSet: SetAsString(SetToString(info, info.GetOrd(instance), false)); break;
+        default: break;
+        }
     }
     if (FCaption.empty() && !bound.Name.empty())
         SetCaption(bound.Name);

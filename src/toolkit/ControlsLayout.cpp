@@ -284,16 +284,10 @@ void TWinControl::AlignFor(TControl* control)
 
 void TWinControl::AlignChildren(TControl* control)
 {
-    FAligning = true;
-    try {
-        RECT rect = GetClientRect();
-        AdjustClientRect(rect);
-        AlignControls(control, rect);
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    const TRestore aligning(FAligning, true);
+    RECT rect = GetClientRect();
+    AdjustClientRect(rect);
+    AlignControls(control, rect);
 }
 
 void TWinControl::AdjustClientRect(RECT&) {}
@@ -423,15 +417,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     if (left == GetLeft() && top == GetTop() && width == GetWidth() && height == GetHeight())
         return;
     if (FHandle != nullptr && !FSettingBounds) {
-        // The window answers with WM_WINDOWPOSCHANGED, which brings the bounds back here.
-        FSettingBounds = true;
-        try {
+        {
+            // The window answers with WM_WINDOWPOSCHANGED, which brings the bounds back here.
+            const TRestore settingBounds(FSettingBounds, true);
             SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        } catch (...) {
-            FSettingBounds = false;
-            throw;
         }
-        FSettingBounds = false;
         // A resizable top-level window keeps to its least and largest sizes: take the size it has.
         if (FHandle != nullptr && !ui::IsIconic(FHandle)) {
             const RECT actual = WindowBoundsInParent();

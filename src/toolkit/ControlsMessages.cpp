@@ -215,14 +215,8 @@ void TControl::CMParentFontChanged(TMessage&)
 {
     if (!FParentFont || FParent == nullptr)
         return;
-    FApplyingParentFont = true;
-    try {
-        FFont->Assign(FParent->GetFont());
-    } catch (...) {
-        FApplyingParentFont = false;
-        throw;
-    }
-    FApplyingParentFont = false;
+    const TRestore applying(FApplyingParentFont, true);
+    FFont->Assign(FParent->GetFont());
 }
 
 void TControl::CMParentShowHintChanged(TMessage&)
