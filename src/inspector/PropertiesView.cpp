@@ -406,9 +406,14 @@ void TCustomPropertiesView::ReadState(TReader& reader)
     TScrollView::ReadState(reader);
 }
 
-TCustomPropertyItem* TCustomPropertiesView::GetStreamedItem(int index) const
+bool TCustomPropertiesView::IsReadingRows() const { return GetComponentState().Contains(csReading); }
+
+TPropertyItems* TCustomPropertiesView::GetStreamedParentList(int parentIndex) const
 {
-    return index >= 0 ? GetAbsoluteItem(FStreamedBase + index) : nullptr;
+    if (parentIndex == -1)
+        return FCategories.get();
+    TCustomPropertyItem* parent = parentIndex >= 0 ? GetAbsoluteItem(FStreamedBase + parentIndex) : nullptr;
+    return parent != nullptr ? parent->GetItems() : nullptr;
 }
 
 void TCustomPropertiesView::Loaded()

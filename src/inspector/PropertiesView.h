@@ -58,6 +58,10 @@ public:
     [[nodiscard]] const toolkit::TFont* GetItemsFont() const override { return GetFont(); }
     /// From the grid's index of the rows shown, made again after every change of the tree's shape.
     [[nodiscard]] bool FindShownRow(const TCustomPropertyItem* item, int& row) const override;
+    [[nodiscard]] bool IsReadingRows() const override;
+    [[nodiscard]] bool TakesStreamedRows() const override { return true; }
+    /// Positions count among the rows read from the stream, after any the grid held before.
+    [[nodiscard]] TPropertyItems* GetStreamedParentList(int parentIndex) const override;
 
     // -- Properties ---------------------------------------------------------------------------------------
     /// The component whose published properties the rows bind to; not owned, forgotten when it is freed.
@@ -163,9 +167,6 @@ public:
     void GetChildren(const TGetChildProc& proc, toolkit::TComponent* root) override;
     /// Notes the rows already here before the stream's rows are read after them.
     void ReadState(toolkit::TReader& reader) override;
-    /// The row at a pre-order position of the stream being read (a "ParentIndex"); none outside the rows
-    /// read so far.
-    [[nodiscard]] TCustomPropertyItem* GetStreamedItem(int index) const;
 
     TChangeEvent OnChange;
     TItemRectEvent OnAfterDrawItem;
