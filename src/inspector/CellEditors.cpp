@@ -2,7 +2,7 @@
 
 #include "inspector/Pickers.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 #include "inspector/WebColors.h"
 
 #include "platform/ui/DCGuards.h"

@@ -1,6 +1,6 @@
 #include "inspector/Drawing.h"
 
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"

@@ -4,7 +4,7 @@
 #include "inspector/ItemDisplay_p.h"
 #include "inspector/PropertyItems.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "toolkit/SysUtils.h"
 

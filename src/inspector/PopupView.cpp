@@ -3,7 +3,7 @@
 #include "inspector/Drawing.h"
 #include "inspector/Pickers.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 #include "inspector/WebColors.h"
 
 #include "platform/ui/DCGuards.h"

@@ -3,7 +3,7 @@
 #include "inspector/CellEditors.h"
 #include "inspector/Drawing.h"
 #include "inspector/PropertyItemClasses.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"

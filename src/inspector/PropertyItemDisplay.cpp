@@ -5,7 +5,7 @@
 #include "inspector/Pickers.h"
 #include "inspector/PropertyItemClasses.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
 #include "toolkit/SysUtils.h"
