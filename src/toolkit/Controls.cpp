@@ -102,10 +102,6 @@ template <class F> void PaintThrough(TControlCanvas& canvas, HDC dc, F paint)
     canvas.SetHandle(nullptr);
 }
 
-bool PointIn(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-POINT PointFromLParam(std::intptr_t lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 // Moves the focus bookkeeping of root to newFocus: CM_EXIT up from the old control to the common ancestor,
 // then CM_ENTER down to the new one. Stops when a handler moves the focus elsewhere.
 void FocusChanged(TWinControl* newFocus)
@@ -519,7 +515,8 @@ bool TWinControl::ContainsControl(const TControl* control) const
 TControl* TWinControl::ControlAtPos(POINT pos, bool allowDisabled, bool allowWinControls, bool allLevels) const
 {
     auto hit = [&](TControl* c) {
-        return c->GetVisible() && (allowDisabled || c->GetEnabled()) && PointIn(c->GetBoundsRect(), pos);
+        const RECT bounds = c->GetBoundsRect();
+        return c->GetVisible() && (allowDisabled || c->GetEnabled()) && PtInRect(&bounds, pos);
     };
     // Windowed children lie above the windowless ones, which are painted on this control's surface.
     if (allowWinControls || allLevels) {

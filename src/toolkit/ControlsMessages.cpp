@@ -131,7 +131,7 @@ void TControl::WMLButtonUp(TMessage& message)
         SetMouseCapture(false);
     const bool clicked = FControlState.Contains(csClicked);
     FControlState.Exclude(csClicked);
-    if (clicked && PointIn(GetClientRect(), PointFromLParam(message.LParam))) {
+    if (const RECT client = GetClientRect(); clicked && PtInRect(&client, PointFromLParam(message.LParam))) {
         // A click handler may free its own control (a button that closes its panel).
         const TComponentRef<TControl> watch(this);
         Click();

@@ -22,8 +22,6 @@ bool IsAncestorOrSelf(const TControl* ancestor, const TControl* control);
 bool InDestroyedTree(const TControl* control);
 /// Moves the focus bookkeeping of newFocus's root to it: CM_EXIT up from the old control, CM_ENTER down.
 void FocusChanged(TWinControl* newFocus);
-bool PointIn(const ui::RECT& r, ui::POINT p);
-ui::POINT PointFromLParam(std::intptr_t lParam);
 /// Sends CM_MOUSELEAVE to the old mouse control and CM_MOUSEENTER to target when they differ.
 void DeliverMouseEnterLeave(TControl* target);
 

@@ -795,7 +795,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message)
 {
     if (control == nullptr)
         return;
-    const POINT client{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+    const POINT client = PointFromLParam(message.LParam);
     HintMouseCheck(control, control->ClientToScreen(client));
 }
 

@@ -365,7 +365,7 @@ void RunSizingLoop(Window* top, Window* pressed, LRESULT hit, POINT start)
             break;
         }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-            POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            POINT p = PointFromLParam(msg.lParam);
             ClientToScreen(msg.hwnd, &p);
             place(TrackSizingRect(startRect, hit, POINT{p.x - start.x, p.y - start.y}, limits));
             if (msg.message == WM_LBUTTONUP)
@@ -407,7 +407,7 @@ void StartSizing(Window* w, LRESULT hit, LPARAM screenPoint)
         if (top->Widget->windowHandle()->startSystemResize(edges))
             return;  // the new size comes back as a move of the window manager's
     }
-    RunSizingLoop(top, w, hit, POINT{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)});
+    RunSizingLoop(top, w, hit, PointFromLParam(screenPoint));
 }
 
 // Each family answers the messages it knows and leaves the rest (nullopt) to the next.
@@ -474,7 +474,7 @@ Answer MouseDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU: return ToParent(w, message, wParam, lParam).value_or(0);
     case WM_RBUTTONUP: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT p = PointFromLParam(lParam);
         ClientToScreen(w, &p);
         SendMessage(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), MAKELPARAM(p.x, p.y));
         return 0;

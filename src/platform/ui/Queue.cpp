@@ -692,6 +692,7 @@ void PostQuitMessage(int exitCode)
 }
 
 DWORD GetMessagePos() { return System().LastMessagePos; }
+POINT GetMessagePoint() { return PointFromLParam(static_cast<LPARAM>(GetMessagePos())); }
 LONG GetMessageTime() { return System().LastMessageTime; }
 
 void ProcessQtEvents()

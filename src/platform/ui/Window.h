@@ -356,6 +356,7 @@ BOOL TranslateMessage(const MSG* msg);
 BOOL WaitMessage();
 void PostQuitMessage(int exitCode);
 DWORD GetMessagePos();  // screen position of the last message retrieved, MAKELPARAM(x, y)
+POINT GetMessagePoint();  // the same position as a point
 LONG GetMessageTime();
 // Processes pending Qt events without waiting (paint events, widget updates, our filter's input).
 void ProcessQtEvents();
