@@ -813,7 +813,7 @@ void TPopupEditor::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TPopupEditor::KeyPress(char32_t& key)
 {
     TCustomButtonCellEditor::KeyPress(key);
-    if (key == 27)
+    if (key == ui::VK_ESCAPE)
         GetPopup()->ClosePopup();
 }
 

@@ -8,6 +8,7 @@
 #include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Messages.h"
 #include "toolkit/SysUtils.h"
 
 #include <array>
@@ -66,7 +67,7 @@ bool IsToggleKey(std::uint16_t key, TShiftState shift)
     if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
         return false;
     return key == ui::VK_SPACE || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
-           (key >= ui::VK_NUMPAD0 && key <= ui::VK_DIVIDE) || (key >= ui::VK_OEM_1 && key <= 0xE2);
+           (key >= ui::VK_NUMPAD0 && key <= ui::VK_DIVIDE) || (key >= ui::VK_OEM_1 && key <= ui::VK_OEM_102);
 }
 
 // ---- TMemoItemDisplay -------------------------------------------------------------------------------------

@@ -363,7 +363,7 @@ void TCustomForm::WMClose(TMessage& message)
 void TCustomForm::WMSysCommand(TMessage& message)
 {
     // The keyboard's way into the menu bar is offered to the main-window hooks first.
-    if ((message.WParam & 0xFFF0) == SC_KEYMENU && gApplication != nullptr) {
+    if ((message.WParam & SC_COMMANDMASK) == SC_KEYMENU && gApplication != nullptr) {
         TMessage forwarded{CM_APPSYSCOMMAND, 0, reinterpret_cast<std::intptr_t>(&message), 0};
         if (gApplication->CallMainWindowHooks(forwarded)) {
             message.Result = 0;

@@ -497,7 +497,7 @@ Answer KeyDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessage(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), MAKELPARAM(-1, -1));
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
+        if (wParam == VK_F4 && AltWasDown(lParam))
             SendMessage(Root(w), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSKEYUP:
@@ -513,7 +513,7 @@ Answer KeyDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCHAR:
         // Alt+Space and Alt+'-' would open system menus, which this program does not have.
-        if ((lParam & (1 << 29)) != 0 && wParam >= 0x20 && wParam != ' ' && wParam != '-')
+        if (AltWasDown(lParam) && wParam >= 0x20 && wParam != ' ' && wParam != '-')
             SendMessage(Root(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     default: return std::nullopt;
@@ -525,7 +525,7 @@ Answer WindowDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SC_COMMANDMASK) {
         case SC_CLOSE: SendMessage(w, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(w, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(w, SW_SHOWMAXIMIZED); break;

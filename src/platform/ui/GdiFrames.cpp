@@ -17,6 +17,10 @@ namespace ovrel::ui {
 
 namespace {
 
+// The kind of a frame control sits in the low byte of its state, and a button's type in the low bits of that.
+constexpr UINT FrameKindMask = 0xFF;
+constexpr UINT ButtonTypeMask = 0x0F;
+
 void Fill(HDC dc, int left, int top, int right, int bottom, int sysColor)
 {
     const RECT r{left, top, right, bottom};
@@ -290,13 +294,13 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state)
     if (!ToDC(dc) || !rect)
         return FALSE;
     RECT r = *rect;
-    const UINT kind = state & 0xFF;
+    const UINT kind = state & FrameKindMask;
     BOOL done = TRUE;
     switch (type) {
     case DFC_BUTTON:
         if (kind & DFCS_BUTTONPUSH) {
             ButtonFace(dc, r, state);
-        } else if ((kind & 0xF) == DFCS_BUTTONRADIO) {
+        } else if ((kind & ButtonTypeMask) == DFCS_BUTTONRADIO) {
             done = RadioButton(dc, r, state);
         } else {
             done = CheckBox(dc, r, state);

@@ -624,7 +624,7 @@ std::u32string CharactersOf(const std::shared_ptr<RetrievedInput>& input, const 
     const WORD vk = static_cast<WORD>(msg.wParam);
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    const bool alt = (msg.lParam & (1 << 29)) != 0;
+    const bool alt = AltWasDown(msg.lParam);
     switch (vk) {
     case VK_BACK: return U"\x08";
     case VK_TAB: return U"\x09";
