@@ -461,8 +461,6 @@ class TImagePathEditor : public TButtonEditor {
 public:
     explicit TImagePathEditor(toolkit::TComponent* owner);
 
-    [[nodiscard]] toolkit::TOpenPictureDialog* GetDialog() const { return FDialog; }
-
 protected:
     /// OnButtonClick, then the dialog; a chosen file becomes the text.
     void ButtonClick() override;

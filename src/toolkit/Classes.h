@@ -339,7 +339,6 @@ public:
         return FCreate(args...);
     }
     [[nodiscard]] std::string ClassName() const { return FType ? ClassNameOf(*FType) : std::string(); }
-    [[nodiscard]] const std::type_info* GetType() const { return FType; }
     explicit operator bool() const { return FCreate != nullptr; }
     friend bool operator==(const TClassOf& a, const TClassOf& b)
     {
@@ -457,7 +456,6 @@ private:
     friend class TWriter;
 
     void RemoveFreeNotifications();
-    void DetachFromOwner();
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -603,7 +601,6 @@ public:
     /// Assigns value to the item at index.
     void SetItem(int index, const TCollectionItem* value);
     [[nodiscard]] TCollectionItem* FindItemID(int id) const;
-    [[nodiscard]] const TCollectionItemClass& GetItemClass() const { return FItemClass; }
 
     /// Update is called once, at the EndUpdate that closes the outermost BeginUpdate.
     virtual void BeginUpdate();

@@ -282,8 +282,6 @@ void TControl::SetShowHint(bool value)
     Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
-void TControl::SetParentShowHint(bool value) { SetParentFlag(FParentShowHint, value, CM_PARENTSHOWHINTCHANGED); }
-
 void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
 
 std::string TControl::GetText() const { return GetTextValue(); }

@@ -160,15 +160,6 @@ POINT TControl::ClientToParent(POINT point, const TWinControl* parent) const
     return parent->ScreenToClient(ClientToScreen(point));
 }
 
-POINT TControl::ParentToClient(POINT point, const TWinControl* parent) const
-{
-    if (parent == nullptr)
-        parent = FParent;
-    if (parent == nullptr)
-        throw EInvalidOperation("Control '" + GetName() + "' has no parent window");
-    return ScreenToClient(parent->ClientToScreen(point));
-}
-
 void TControl::SetAlign(TAlign value)
 {
     if (FAlign == value)
@@ -391,8 +382,6 @@ void TWinControl::SetBorderWidth(int value)
                      SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     Realign();
 }
-
-void TWinControl::ScaleBy(int multiplier, int divider) { ChangeScale(multiplier, divider); }
 
 void TWinControl::ChangeScale(int multiplier, int divider)
 {

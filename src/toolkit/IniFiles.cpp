@@ -162,13 +162,6 @@ void TMemIniFile::SetStrings(const TStrings& lines) { SetText(lines.GetText()); 
 
 void TMemIniFile::GetStrings(TStrings& lines) const { lines.SetText(GetText()); }
 
-void TMemIniFile::Rename(std::string fileName, bool reload)
-{
-    SetFileName(std::move(fileName));
-    if (reload)
-        Load();
-}
-
 TMemIniFile::TLine* TMemIniFile::FindKey(std::string_view section, std::string_view key)
 {
     for (const std::size_t index : SectionsNamed(section)) {

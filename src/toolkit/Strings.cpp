@@ -95,7 +95,7 @@ int TStrings::IndexOfName(std::string_view name) const
 {
     for (int i = 0; i < GetCount(); ++i) {
         const std::string line = Get(i);
-        const std::size_t separator = line.find(FNameValueSeparator);
+        const std::size_t separator = line.find(NameValueSeparator);
         if (separator != std::string::npos && CompareStrings(std::string_view(line).substr(0, separator), name) == 0)
             return i;
     }
@@ -105,14 +105,14 @@ int TStrings::IndexOfName(std::string_view name) const
 std::string TStrings::GetName(int index) const
 {
     const std::string line = Get(index);
-    const std::size_t separator = line.find(FNameValueSeparator);
+    const std::size_t separator = line.find(NameValueSeparator);
     return separator == std::string::npos ? std::string() : line.substr(0, separator);
 }
 
 std::string TStrings::GetValueFromIndex(int index) const
 {
     const std::string line = Get(index);
-    const std::size_t separator = line.find(FNameValueSeparator);
+    const std::size_t separator = line.find(NameValueSeparator);
     return separator == std::string::npos ? std::string() : line.substr(separator + 1);
 }
 
@@ -131,7 +131,7 @@ void TStrings::SetValue(std::string_view name, std::string_view value)
         return;
     }
     std::string line(name);
-    line += FNameValueSeparator;
+    line += NameValueSeparator;
     line.append(value);
     if (index < 0)
         Add(line);
@@ -162,7 +162,6 @@ void TStrings::Assign(const TStrings& source)
         return;
     const detail::TUpdateScope update(*this);
     Clear();
-    FNameValueSeparator = source.FNameValueSeparator;
     AddStrings(source);
 }
 

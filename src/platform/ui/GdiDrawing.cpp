@@ -362,12 +362,6 @@ BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush)
     return TRUE;
 }
 
-BOOL PaintRgn(HDC dc, HRGN region)
-{
-    DeviceContext* d = ToDC(dc);
-    return d ? FillRgn(dc, region, d->State.Brush) : FALSE;
-}
-
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height)
 {
     DeviceContext* d = ToDC(dc);
@@ -646,8 +640,7 @@ BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source
     if (scaled || !dst->Surface() || dst->Surface()->format() != QImage::Format_ARGB32)
         MakeOpaque(pixels);
     if (scaled)
-        pixels = pixels.scaled(width, height, Qt::IgnoreAspectRatio,
-                               dst->State.StretchMode == HALFTONE ? Qt::SmoothTransformation : Qt::FastTransformation);
+        pixels = pixels.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (mirrorX || mirrorY)
         pixels = pixels.mirrored(mirrorX, mirrorY);
     return CombineSource(*dst, LogicalToImage(*dst, x, y), pixels, rop) ? TRUE : FALSE;
@@ -745,7 +738,6 @@ BOOL StretchImage(HDC dc, const RECT& dest, const QImage& image)
     SurfacePainter sp(*d);
     if (!sp.IsActive())
         return TRUE;
-    sp.Painter().setRenderHint(QPainter::SmoothPixmapTransform, d->State.StretchMode == HALFTONE);
     sp.Painter().drawImage(r, image);
     return TRUE;
 }

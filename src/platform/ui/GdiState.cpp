@@ -172,13 +172,6 @@ int SetPolyFillMode(HDC dc, int mode)
     return Exchange(dc, &DcState::PolyFillMode, mode, 0);
 }
 
-int SetStretchBltMode(HDC dc, int mode)
-{
-    if (mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    return Exchange(dc, &DcState::StretchMode, mode, 0);
-}
-
 // ---- Clipping ---------------------------------------------------------------------------------------------
 
 namespace {

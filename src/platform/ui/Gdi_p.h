@@ -73,7 +73,6 @@ struct DcState {
     int BkMode = OPAQUE;
     UINT TextAlign = TA_TOP | TA_LEFT;
     int PolyFillMode = ALTERNATE;
-    int StretchMode = BLACKONWHITE;
     POINT WindowOrg;
     POINT ViewportOrg;
     POINT BrushOrg;

@@ -578,7 +578,4 @@ inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_INDEX = 0x0003;
 inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
 
-// Text is UTF-8 throughout; this is the code page every locale query answers.
-inline constexpr UINT CP_UTF8 = 65001;
-
 }  // namespace ovrel::ui

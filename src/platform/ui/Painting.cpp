@@ -213,17 +213,6 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase)
-{
-    Window* w = ToWindow(window);
-    if (w == nullptr)
-        return FALSE;
-    if (region == nullptr)
-        return InvalidateRect(window, nullptr, erase);
-    ApplyRedraw(w, RegionOf(region), RDW_INVALIDATE | (erase ? RDW_ERASE : 0u));
-    return TRUE;
-}
-
 BOOL ValidateRect(HWND window, const RECT* rect)
 {
     Window* w = ToWindow(window);
@@ -237,17 +226,6 @@ BOOL ValidateRect(HWND window, const RECT* rect)
     } else {
         w->Update -= QRegion(QtFromRect(*rect));
     }
-    return TRUE;
-}
-
-BOOL ValidateRgn(HWND window, HRGN region)
-{
-    Window* w = ToWindow(window);
-    if (w == nullptr)
-        return FALSE;
-    if (region == nullptr)
-        return ValidateRect(window, nullptr);
-    w->Update -= RegionOf(region);
     return TRUE;
 }
 

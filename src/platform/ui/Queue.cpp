@@ -367,7 +367,6 @@ InputTake TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool 
             s.LastMessagePos = static_cast<DWORD>(MAKELPARAM(taken.Screen.x, taken.Screen.y));
             if (taken.Type == RawInput::Kind::Key)
                 s.LastMessagePos = static_cast<DWORD>(MAKELPARAM(out->pt.x, out->pt.y));
-            s.LastMessageTime = static_cast<LONG>(out->time);
         }
         return InputTake::Found;
     }
@@ -693,7 +692,6 @@ void PostQuitMessage(int exitCode)
 
 DWORD GetMessagePos() { return System().LastMessagePos; }
 POINT GetMessagePoint() { return PointFromLParam(static_cast<LPARAM>(GetMessagePos())); }
-LONG GetMessageTime() { return System().LastMessageTime; }
 
 void ProcessQtEvents()
 {
@@ -910,8 +908,6 @@ void SetKeyState(int virtualKey, bool down)
         s.ButtonsDown = down ? (s.ButtonsDown | bit) : (s.ButtonsDown & ~bit);
     }
 }
-
-UINT GetInputCodePage() { return CP_UTF8; }
 
 BOOL MessageBeep(UINT type)
 {

@@ -93,18 +93,9 @@ inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16)
 
 // Rectangle helpers. A rectangle excludes its right and bottom edges; one with right <= left or
 // bottom <= top is empty.
-inline constexpr BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
-{
-    if (!r)
-        return FALSE;
-    *r = RECT{left, top, right, bottom};
-    return TRUE;
-}
 inline constexpr int WidthOf(const RECT& r) { return r.right - r.left; }
 inline constexpr int HeightOf(const RECT& r) { return r.bottom - r.top; }
-inline constexpr BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
 inline constexpr BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
-inline constexpr BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b; }
 inline constexpr BOOL PtInRect(const RECT* r, POINT p)
 {
     return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;

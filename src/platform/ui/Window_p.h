@@ -186,7 +186,6 @@ struct WindowSystem {
     std::array<BYTE, 256> AsyncKeyState{};  // as of the last input event
     WPARAM ButtonsDown = 0;  // MK_ buttons held after the last input event
     DWORD LastMessagePos = 0;
-    LONG LastMessageTime = 0;
 
     HCURSOR CurrentCursor = nullptr;
     int OverrideCursors = 0;
