@@ -686,15 +686,9 @@ void TCollection::Clear()
 {
     if (FItems.empty())
         return;
-    BeginUpdate();
-    try {
-        while (!FItems.empty())
-            delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateScope update(*this);
+    while (!FItems.empty())
+        delete FItems.back();
 }
 
 TCollectionItem* TCollection::GetItem(int index) const
@@ -733,16 +727,10 @@ void TCollection::Assign(const TPersistent* source)
     }
     if (other == this)
         return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (const TCollectionItem* item : other->FItems)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateScope update(*this);
+    Clear();
+    for (const TCollectionItem* item : other->FItems)
+        Add()->Assign(item);
 }
 
 TPersistent* TCollection::GetOwner() const { return nullptr; }
