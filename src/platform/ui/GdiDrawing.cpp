@@ -447,7 +447,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom)
     return TRUE;
 }
 
-BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+namespace {
+
+// A closed shape in the rectangle: filled with the brush and outlined with the pen, which a null pen leaves out.
+// draw gets the painter and the rectangle, its right and bottom edges inside as QPainter counts them.
+template <class Draw> BOOL DrawClosedShape(HDC dc, int left, int top, int right, int bottom, Draw draw)
 {
     DeviceContext* d = ToDC(dc);
     if (!d)
@@ -464,29 +468,22 @@ BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidt
         p.setPen(Qt::NoPen);
     else
         p.setPen(QPen(ToQColor(d->State.Pen->Log.lopnColor), std::max<int>(1, d->State.Pen->Log.lopnWidth.x)));
-    p.drawRoundedRect(r.adjusted(0, 0, -1, -1), ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+    draw(p, r.adjusted(0, 0, -1, -1));
     return TRUE;
+}
+
+}  // namespace
+
+BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    return DrawClosedShape(dc, left, top, right, bottom, [&](QPainter& p, const QRect& r) {
+        p.drawRoundedRect(r, ellipseWidth / 2.0, ellipseHeight / 2.0, Qt::AbsoluteSize);
+    });
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
-    DeviceContext* d = ToDC(dc);
-    if (!d)
-        return FALSE;
-    const QRect r = LogicalRectToImage(*d, left, top, right, bottom);
-    if (r.isEmpty())
-        return TRUE;
-    SurfacePainter sp(*d);
-    if (!sp.IsActive())
-        return TRUE;
-    QPainter& p = sp.Painter();
-    ApplyBrush(*d, p, d->State.Brush);
-    if (PenIsNull(d->State.Pen))
-        p.setPen(Qt::NoPen);
-    else
-        p.setPen(QPen(ToQColor(d->State.Pen->Log.lopnColor), std::max<int>(1, d->State.Pen->Log.lopnWidth.x)));
-    p.drawEllipse(r.adjusted(0, 0, -1, -1));
-    return TRUE;
+    return DrawClosedShape(dc, left, top, right, bottom, [](QPainter& p, const QRect& r) { p.drawEllipse(r); });
 }
 
 BOOL Polygon(HDC dc, const POINT* points, int count)
