@@ -9,6 +9,7 @@
 #include "app/Config.h"
 #include "app/XmlExchange.h"
 #include "core/PropertyCatalog.h"
+#include "imaging/MakerNotes.h"
 #include "imaging/TestSupport.h"
 #include "imaging/PixelBuilders.h"
 
@@ -34,6 +35,14 @@ Bytes ExifSegmentPayload(const Bytes& block)
     return payload;
 }
 
+// A camera's JPEG whose maker note holds a directory with offsets counted from the Exif block's start.
+Bytes MakerNoteJpeg(const MakerCase& maker)
+{
+    TiffBytes block = CameraBlock(maker, true);
+    AddMakerNote(block, maker);
+    return JpegBytes().Exif(block.Build()).Frame(16, 16).Build();
+}
+
 std::vector<std::pair<std::string, Bytes>> Seeds()
 {
     TiffBytes tiff = RgbTiff(4, 3, false);
@@ -46,6 +55,8 @@ std::vector<std::pair<std::string, Bytes>> Seeds()
         {"camera-little.jpg",
          JpegBytes().Jfif(1, 72, 72).Exif(CameraExif(false, 300).Build()).Comment("c").Frame(32, 16).Build()},
         {"camera-big.jpg", JpegBytes().Exif(CameraExif(true).Build()).Adobe(1).Frame(16, 16, 3, true).Build()},
+        {"note-little.jpg", MakerNoteJpeg(MakerCases()[0])},
+        {"note-big.jpg", MakerNoteJpeg(MakerCases()[1])},
         {"encoded.jpg", px::EncodeJpeg(24, 16, Gradient, 3, ExifSegmentPayload(CameraExif(false).Build()))},
         {"grey.jpg", px::EncodeJpeg(
                          8, 8, [](std::uint32_t x, std::uint32_t) { return x * 30; }, 1)},

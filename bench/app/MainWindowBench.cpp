@@ -1,5 +1,6 @@
-// The main window with its real components on the offscreen platform: a folder of 2,000 camera-like JPEGs read
-// from the tree's change to the painted list, 50,000 listed images refilled and re-sorted, the grid of 1,000
+// The main window with its real components on the offscreen platform (or any other the environment names): folders
+// of 2,000 and 20,000 camera JPEGs read from the tree's change to the first image shown, a folder of 2,000 small
+// JPEGs read from the tree's change to the painted list, 50,000 listed images refilled and re-sorted, the grid of 1,000
 // selected images, and a new focus shown in grid and preview.
 #include "app/Config.h"
 #include "app/Framework.h"
@@ -8,6 +9,7 @@
 #include "app/Model.h"
 #include "imaging/Builders.h"
 #include "inspector/PropertiesView.h"
+#include "support/CameraFolder.h"
 #include "themes/ThemeRuntime.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/ShellCtrls.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -120,6 +123,88 @@ void BM_ReadFolderOf2000ToThePaintedList(benchmark::State& state)
     state.counters["rows"] = form.ListView->GetItems()->GetCount();
 }
 BENCHMARK(BM_ReadFolderOf2000ToThePaintedList)->Unit(benchmark::kMillisecond);
+
+// The road a user waits for most: a folder of camera JPEGs chosen in the tree, read with the progress shown, the
+// list filled and sorted, the first image selected with its values in the grid and its preview painted. Between
+// rounds an empty folder is chosen, so that every round is a change. Arguments: images, cold cache (1: the files
+// are dropped from the page cache before each read). Reports the time beside that of the fastest command-line
+// reader on the same files (run once, after a warming run), and the heap and resident memory each listed image
+// adds.
+void BM_ChooseCameraFolderToTheFirstImageShown(benchmark::State& state)
+{
+    const bench::TCameraFolder& folder = bench::SharedCameraFolder(static_cast<int>(state.range(0)));
+    const bool cold = state.range(1) != 0;
+    TProgram program;
+    const std::filesystem::path empty = program.Folder() / "empty";
+    std::filesystem::create_directories(empty);
+    TEXIFOvrelMainForm& form = program.Form();
+    const auto choose = [&](const std::filesystem::path& path) {
+        form.ShellTreeView->SetPath(path.string());
+        Pump();
+    };
+    choose(folder.Path());  // warms the cache and the factor table
+    using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    Clock::time_point readEnd;
+    form.OnProgressStep = [&](core::TVekProgressState step) {
+        if (step == core::TVekProgressState::psFinished)
+            readEnd = Clock::now();
+    };
+    double seconds = 0, readSeconds = 0, processSeconds = 0;
+    std::int64_t heap = 0, resident = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        choose(empty);
+        if (cold)
+            (void)folder.EvictFromPageCache();
+        const std::int64_t heapBefore = bench::HeapInUse(), residentBefore = bench::ResidentBytes();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        const double processStart = bench::ProcessSeconds();
+        choose(folder.Path());
+        seconds += since(start);
+        processSeconds += bench::ProcessSeconds() - processStart;
+        readSeconds += std::chrono::duration<double>(readEnd - start).count();
+        heap = bench::HeapInUse() - heapBefore;
+        resident = bench::ResidentBytes() - residentBefore;
+    }
+    form.OnProgressStep = {};
+    if (form.ListView->GetItems()->GetCount() != folder.GetCount() || form.ListView->GetSelected() == nullptr) {
+        state.SkipWithError("the list is not filled");
+        return;
+    }
+    seconds /= static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * folder.GetCount());
+    state.counters["seconds"] = seconds;
+    state.counters["process_seconds"] = processSeconds / static_cast<double>(state.iterations());
+    // Where the time went: the read with its progress shown, then the list filled, sorted and its first image
+    // shown (its grid and its preview, whose thumbnail is decoded then); of those, the sort alone and the grid.
+    state.counters["read_seconds"] = readSeconds / static_cast<double>(state.iterations());
+    state.counters["list_seconds"] = seconds - readSeconds / static_cast<double>(state.iterations());
+    auto start = Clock::now();
+    form.SortItems();
+    state.counters["sort_seconds"] = since(start);
+    start = Clock::now();
+    form.ShowSelectedProperties();
+    form.PropertiesView1->Repaint();
+    state.counters["grid_seconds"] = since(start);
+    state.counters["heap_per_image"] = static_cast<double>(heap) / folder.GetCount();
+    state.counters["resident_per_image"] = static_cast<double>(resident) / folder.GetCount();
+    if (const auto run = bench::ExternalReaderOn(folder)) {
+        state.counters[run->Name + "_seconds"] = run->Seconds;
+        state.counters["ratio"] = seconds / run->Seconds;
+    }
+}
+BENCHMARK(BM_ChooseCameraFolderToTheFirstImageShown)
+    ->ArgNames({"images", "cold"})
+    ->Args({2000, 0})
+    ->Args({2000, 1})
+    ->Args({20000, 0})
+    ->Args({20000, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 50,000 images known by their file facts only, as a read would have left them in the model.
 void ListFiftyThousand(TProgram& program)

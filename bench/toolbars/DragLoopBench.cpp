@@ -2,9 +2,9 @@
 // docks, the window moved (re-arranged in its dock or moved to another), and every window that changed
 // painted before the next move, as the user sees it during a smooth drag.
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/Dock.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/MessageQueue.h"
 #include "toolkit/Forms.h"
 
 #include "toolbars/TestDockableWindow.h"

@@ -17,6 +17,7 @@ constexpr std::uint32_t TagDateTimeOriginal = 36867;
 constexpr std::uint32_t TagDateTimeDigitized = 36868;
 constexpr int FailedFilesTextId = 1230;  // in section "Common"
 constexpr int EditErrorTextId = 1264;
+constexpr int UnwrittenItemsTextId = 1282;
 
 // A date-time as days on a straight line. Before 1899-12-30 the stored fraction counts forward from midnight
 // while the whole part counts backwards, so plain arithmetic there would move times the wrong way.
@@ -280,11 +281,38 @@ std::string EditErrorMessage() { return GetString(GetLocalizedStrings("Common"),
 
 std::string FailedFilesMessage(const std::vector<std::string>& files)
 {
-    std::string text = GetString(GetLocalizedStrings("Common"), FailedFilesTextId,
-                                 "Some changes could not be written to these files:");
-    for (const std::string& file : files) {
+    std::vector<TFailedFile> failed;
+    failed.reserve(files.size());
+    for (const std::string& file : files)
+        failed.push_back(TFailedFile{file, {}});
+    return FailedFilesMessage(failed);
+}
+
+std::string FailedFilesMessage(const std::vector<TFailedFile>& files)
+{
+    const TVekLocalizedStrings& common = GetLocalizedStrings("Common");
+    std::string text = GetString(common, FailedFilesTextId, "Some changes could not be written to these files:");
+    for (const TFailedFile& file : files) {
         text += '\n';
-        text += file;
+        text += file.FileName;
+    }
+    bool headed = false;
+    for (const TFailedFile& file : files) {
+        if (file.UnwrittenIds.empty())
+            continue;
+        if (!headed) {
+            text +=
+                "\n\n" + GetString(common, UnwrittenItemsTextId, "These items could not be written, by tag number:");
+            headed = true;
+        }
+        text += '\n' + file.FileName + ':';
+        for (std::size_t i = 0; i < file.UnwrittenIds.size(); ++i) {
+            const std::uint32_t id = file.UnwrittenIds[i];
+            text += (i == 0 ? " " : ", ") + std::to_string(id);
+            if (const core::TEXIFPropertyInfo* row = core::FindEXIFProperty(id);
+                row != nullptr && !row->Caption.empty())
+                text += " (" + row->Caption + ")";
+        }
     }
     return text;
 }

@@ -129,9 +129,18 @@ private:
     std::vector<TDateChange> FDateChanges;  // in the order first confirmed
 };
 
+/// A file an operation could not change, and the ids of the items that were why, when they were.
+struct TFailedFile {
+    std::string FileName;
+    std::vector<std::uint32_t> UnwrittenIds;
+};
+
 /// The text of the error message that lists the files an operation could not change, one per line, under
 /// the current language's heading (entry 1230 of "Common").
 [[nodiscard]] std::string FailedFilesMessage(const std::vector<std::string>& files);
+/// As above; then, under entry 1282, each file that had items it could not hold, with their tag numbers
+/// (and captions where the catalogue has them): "/photos/a.jpg: 70000, 37510 (Comment)".
+[[nodiscard]] std::string FailedFilesMessage(const std::vector<TFailedFile>& files);
 /// The message of an error on the way of an edit, from opening the dialog to the files written (text 1264).
 [[nodiscard]] std::string EditErrorMessage();
 

@@ -4,6 +4,7 @@
 #include "app/Localizer.h"
 #include "app/Paths.h"
 #include "app/VekForm.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 #include "toolkit/Dialogs.h"
@@ -20,12 +21,17 @@ using toolkit::TObject;
 namespace {
 
 TVekApplication* gVekApplication = nullptr;
-std::unique_ptr<TVekModel> gModel;  // owned by the application's lifetime, see ~TVekApplication
+// Owned by the application's lifetime, see ~TVekApplication; a process ending otherwise leaves it alone.
+std::unique_ptr<TVekModel>& OwnedModel()
+{
+    static ui::NeverDestroyed<std::unique_ptr<TVekModel>> model;
+    return *model;
+}
 
 }  // namespace
 
 TVekApplication* VekApplication() noexcept { return gVekApplication; }
-TVekModel* Model() noexcept { return gModel.get(); }
+TVekModel* Model() noexcept { return OwnedModel().get(); }
 
 bool IsHtmlHelpFile(const std::string& fileName)
 {
@@ -180,7 +186,7 @@ TVekApplication::~TVekApplication()
     FreeFormsAndLocalizer();
     if (gVekApplication == this) {
         gVekApplication = nullptr;
-        gModel.reset();
+        OwnedModel().reset();
     }
 }
 
@@ -203,9 +209,9 @@ void TVekApplication::InitializeModel(const ModelFactory& makeModel, const Local
 {
     Initialize();
     try {
-        gModel = makeModel ? makeModel() : std::make_unique<TVekModel>();
+        OwnedModel() = makeModel ? makeModel() : std::make_unique<TVekModel>();
     } catch (...) {
-        gModel.reset();
+        OwnedModel().reset();
         throw;
     }
     FLocalizer.reset();
@@ -219,13 +225,13 @@ void TVekApplication::InitializeModel(const ModelFactory& makeModel, const Local
     SetLocalizer(FLocalizer.get());
     FInteractive = true;
     try {
-        gModel->Initialize(FInteractive, FStartCommand);
+        OwnedModel()->Initialize(FInteractive, FStartCommand);
     } catch (...) {
-        gModel.reset();
+        OwnedModel().reset();
         throw;
     }
     if (TVekLocalizer* localizer = GetLocalizer(); localizer != nullptr)
-        localizer->AddLocalizeHandler(toolkit::TMethodEvent(gModel.get(), &TVekModel::LanguageChanged));
+        localizer->AddLocalizeHandler(toolkit::TMethodEvent(OwnedModel().get(), &TVekModel::LanguageChanged));
     SetShowHint(FInteractive);
 }
 

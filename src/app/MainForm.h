@@ -158,9 +158,11 @@ private:
     [[nodiscard]] std::string ChosenFolder() const;
     /// Reads the tree's folder again after a command changed files of it.
     void ReadFolderAgain();
-    /// Runs work for each selected image; the files it failed for are listed in one error message, and
-    /// success shows only when there were none. The folder is read again when reread is set.
-    void RunImageCommand(const std::function<bool(core::TVekImageInfo&)>& work, int successId, bool reread);
+    /// Runs work for each selected image; the files it failed for are listed in one error message, with the
+    /// items work named as why, and success shows only when there were none. The folder is read again when
+    /// reread is set.
+    using TImageWork = std::function<bool(core::TVekImageInfo& image, std::vector<std::uint32_t>& unwrittenIds)>;
+    void RunImageCommand(const TImageWork& work, int successId, bool reread);
     void LanguageChosen(toolkit::TObject* sender);
     /// The options dialog on that page; after OK its columns reach the catalogue and the list.
     void OpenOptions(int page);

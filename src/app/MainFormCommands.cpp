@@ -136,21 +136,22 @@ void TEXIFOvrelMainForm::ListViewColumnRightClick(TObject*, TListColumn* column,
 
 void TEXIFOvrelMainForm::ReadFolderAgain() { ShellTreeViewChange(ShellTreeView); }
 
-void TEXIFOvrelMainForm::RunImageCommand(const std::function<bool(TVekImageInfo&)>& work, int successId, bool reread)
+void TEXIFOvrelMainForm::RunImageCommand(const TImageWork& work, int successId, bool reread)
 {
     const std::vector<TVekImageInfo*> images = SelectedImages();
-    std::vector<std::string> failed;
+    std::vector<TFailedFile> failed;
     {
         const THourglass hourglass;
         for (TVekImageInfo* image : images) {
             bool done = false;
+            std::vector<std::uint32_t> unwritten;
             try {
-                done = work(*image);
+                done = work(*image, unwritten);
             } catch (const Exception&) {
                 done = false;
             }
             if (!done)
-                failed.push_back(image->GetFileName());
+                failed.push_back(TFailedFile{image->GetFileName(), std::move(unwritten)});
         }
     }
     if (failed.empty())
@@ -199,8 +200,13 @@ void TEXIFOvrelMainForm::ImportExifMenuItemClick(TObject*)
         return;
     const std::string document = OpenDialog1->FileName;
     RunImageCommand(
-        [&document](TVekImageInfo& image) {
-            ImportXml(document, image);
+        [&document](TVekImageInfo& image, std::vector<std::uint32_t>& unwritten) {
+            try {
+                ImportXml(document, image);
+            } catch (const EXmlImportError& error) {
+                unwritten = error.GetUnwrittenIds();
+                return false;
+            }
             return true;
         },
         1211, true);
@@ -212,9 +218,11 @@ void TEXIFOvrelMainForm::ClearExifMenuItemClick(TObject*)
     if (ListView->GetSelCount() == 0 || !ConfirmYesNo(MainFormText(1212)))
         return;
     RunImageCommand(
-        [](TVekImageInfo& image) {
+        [](TVekImageInfo& image, std::vector<std::uint32_t>& unwritten) {
             TVekImageInfo fresh(image.GetFileName());
-            return fresh.ClearExif();
+            const bool cleared = fresh.ClearExif();
+            unwritten = fresh.GetUnwrittenIds();
+            return cleared;
         },
         1213, true);
 }

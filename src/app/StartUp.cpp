@@ -10,10 +10,12 @@
 #include "core/PropertyCatalog.h"
 #include "platform/imaging/Image.h"
 #include "platform/ui/DesktopServices.h"
+#include "platform/ui/Window.h"
 #include "themes/ThemeRuntime.h"
 #include "toolbars/Hooks.h"
 #include "toolkit/SysUtils.h"
 
+#include <exception>
 #include <memory>
 
 namespace ovrel::app {
@@ -40,12 +42,49 @@ public:
     }
 };
 
+// The shut-down order, kept however RunStartUp is left: by its return, or by an exception out of the model's
+// start, a form or the loop. Forms go before the localiser and the themes, the hooks with the themes, the model
+// with the application; nothing of the run is left for the end of the process.
+class TShutDown {
+public:
+    TShutDown() = default;
+    TShutDown(const TShutDown&) = delete;
+    TShutDown& operator=(const TShutDown&) = delete;
+    ~TShutDown()
+    {
+        try {
+            Run();
+        } catch (...) {
+            ui::ReportException(std::current_exception());
+        }
+    }
+
+    TVekApplication* Application = nullptr;
+    std::unique_ptr<themes::TThemeRuntime> Themes;
+    TDialogLocalizer Dialogs;
+    TVekLocalizer* DialogsHeardFrom = nullptr;  // the localiser that tells Dialogs of a change
+
+private:
+    void Run()
+    {
+        if (DialogsHeardFrom != nullptr && GetLocalizer() == DialogsHeardFrom)
+            DialogsHeardFrom->OnLocalizeDialogs = {};
+        if (Application != nullptr && toolkit::Application() == Application)
+            Application->FreeFormsAndLocalizer();
+        toolbars::ShutDownHookRegistry();
+        Themes.reset();
+        toolkit::SetApplication(new toolkit::TApplication(nullptr));  // frees ours, and the model with it
+    }
+};
+
 }  // namespace
 
 int RunStartUp(const TStartUpOptions& options)
 {
+    TShutDown shutDown;
     auto* application = new TVekApplication(nullptr);
     toolkit::SetApplication(application);  // frees the default application object
+    shutDown.Application = application;
     TVekApplication::ModelFactory makeModel = options.MakeModel;
     if (!makeModel)
         makeModel = [] { return std::make_unique<TEXIFOvrelModel>(); };
@@ -55,7 +94,7 @@ int RunStartUp(const TStartUpOptions& options)
     (void)core::ImageInfoFormat();  // the one formatter, made on first use
     application->InitializeModel(makeModel, makeLocalizer);
     // Before the first form: every themed control registers with it.
-    auto themeRuntime = std::make_unique<themes::TThemeRuntime>();
+    shutDown.Themes = std::make_unique<themes::TThemeRuntime>();
 
     TEXIFOvrelMainForm* mainForm = nullptr;
     TEXIFOvrelPreferencesForm* preferences = nullptr;
@@ -72,23 +111,15 @@ int RunStartUp(const TStartUpOptions& options)
         editProperties->LocalizeDialog();
     }
     // The two plain dialogs hear a language change from the localiser, before the registered forms do.
-    TDialogLocalizer dialogLocalizer;
-    TVekLocalizer* localizer = GetLocalizer();
-    if (localizer != nullptr)
-        localizer->OnLocalizeDialogs = toolkit::TNotifyEvent(&dialogLocalizer, &TDialogLocalizer::LocalizeDialogs);
+    shutDown.DialogsHeardFrom = GetLocalizer();
+    if (shutDown.DialogsHeardFrom != nullptr)
+        shutDown.DialogsHeardFrom->OnLocalizeDialogs =
+            toolkit::TNotifyEvent(&shutDown.Dialogs, &TDialogLocalizer::LocalizeDialogs);
 
     if (options.OnReady)
         options.OnReady(*application);
     application->SetShowMainForm(options.ShowMainForm);
     application->RunModel();
-
-    // Forms before the localiser and the themes, the model with the application.
-    if (localizer != nullptr && GetLocalizer() == localizer)
-        localizer->OnLocalizeDialogs = {};
-    application->FreeFormsAndLocalizer();
-    toolbars::ShutDownHookRegistry();
-    themeRuntime.reset();
-    toolkit::SetApplication(new toolkit::TApplication(nullptr));  // frees ours, and the model with it
     return 0;
 }
 

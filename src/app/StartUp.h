@@ -30,7 +30,8 @@ void ApplyUserLocale();
 
 /// Installs the framework application, initialises the model, starts the themes, makes the forms when
 /// interactive, runs the model and shuts down: forms first, then the localiser, the themes, then the
-/// application with the model. Returns the exit code. Errors of the model's start propagate, as nothing can run without it.
+/// application with the model. Returns the exit code. Errors of the model's start propagate, as nothing can run
+/// without it; the shut-down runs in the same order on that way out too.
 int RunStartUp(const TStartUpOptions& options = {});
 
 }  // namespace ovrel::app

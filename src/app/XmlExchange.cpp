@@ -1,5 +1,6 @@
 #include "app/XmlExchange.h"
 
+#include "platform/imaging/Image.h"
 #include "toolkit/XMLDoc.h"
 
 #include <algorithm>
@@ -184,6 +185,15 @@ std::optional<TImportedItem> ReadProperty(const TXMLNode& property)
     return item;
 }
 
+// The message of items that cannot be written, naming their tags.
+std::string UnwrittenMessage(std::string_view reason, const std::vector<std::uint32_t>& ids)
+{
+    std::string message(reason);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        message += (i == 0 ? ": " : ", ") + std::to_string(ids[i]);
+    return message;
+}
+
 // Every property of the document, checked, with their values' total measured before any is decoded.
 std::vector<TImportedItem> ReadDocument(const std::string& fileName)
 {
@@ -194,6 +204,7 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
         Fail("Missing element \"ExifExport\"");
     const TXMLNode& exifInfo = Child(*root, "ExifInfo");
     std::vector<TImportedItem> items;
+    std::vector<std::uint32_t> refused;
     std::size_t total = 0;
     const auto& properties = exifInfo.GetChildNodes();
     for (int i = 0; i < properties.Count(); ++i) {
@@ -201,6 +212,11 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
             continue;
         try {
             if (auto item = ReadProperty(*properties[i])) {
+                // The id that marks an empty slot would come back as no item at all.
+                if (item->Id == core::PropertyIdNone) {
+                    refused.push_back(item->Id);
+                    continue;
+                }
                 total += item->ValueSize();
                 items.push_back(std::move(*item));
             }
@@ -210,17 +226,23 @@ std::vector<TImportedItem> ReadDocument(const std::string& fileName)
         if (total > MaxDocumentValueBytes)
             Fail("The document is invalid: the values of its properties together exceed 16 MiB");
     }
+    if (!refused.empty())
+        throw EXmlImportError(UnwrittenMessage("Tags that mark no item", refused), refused);
     return items;
 }
 
 // The items as the image will hold them. A tag named twice keeps its first place and takes the later value,
-// as setting the items one after the other would; looked up by id once, so a long document stays linear.
+// as setting the items one after the other would; looked up once, so a long document stays linear. The GPS
+// and interoperability items that share ids 1 and 2 are two entries of the file, and both are kept.
 void BuildMetadata(const std::vector<TImportedItem>& items, core::TVekImageMetadata& metadata)
 {
     std::vector<const TImportedItem*> chosen;
-    std::unordered_map<std::uint32_t, std::size_t> place;
+    std::unordered_map<std::uint64_t, std::size_t> place;
     for (const TImportedItem& item : items) {
-        const auto [at, added] = place.try_emplace(item.Id, chosen.size());
+        const auto length = static_cast<std::uint32_t>(item.ValueSize());
+        const std::uint64_t entry = std::uint64_t{item.Id} | std::uint64_t{imaging::IsInteropItem(item.Id, length)}
+                                                                 << 32;
+        const auto [at, added] = place.try_emplace(entry, chosen.size());
         if (added)
             chosen.push_back(&item);
         else
@@ -238,6 +260,10 @@ void BuildMetadata(const std::vector<TImportedItem>& items, core::TVekImageMetad
 }
 
 }  // namespace
+
+EXmlImportError::EXmlImportError(std::string message, std::vector<std::uint32_t> unwrittenIds)
+    : toolkit::Exception(std::move(message)), FUnwrittenIds(std::move(unwrittenIds))
+{}
 
 void ExportXml(const core::TVekImageInfo& info, const std::string& fileName)
 {
@@ -274,8 +300,11 @@ void ImportXml(const std::string& fileName, core::TVekImageInfo& info)
     }
     if (!saved) {
         metadata.Swap(items);
-        Fail("The image file \"" + toolkit::ToDisplayText(info.GetFileName()) +
-             "\" could not be rewritten: " + imaging::StatusText(info.GetSaveStatus()));
+        std::string message = "The image file \"" + toolkit::ToDisplayText(info.GetFileName()) +
+                              "\" could not be rewritten: " + imaging::StatusText(info.GetSaveStatus());
+        if (!info.GetUnwrittenIds().empty())
+            message = UnwrittenMessage(message + "; items it cannot hold", info.GetUnwrittenIds());
+        throw EXmlImportError(message, info.GetUnwrittenIds());
     }
 }
 

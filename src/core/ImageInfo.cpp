@@ -55,27 +55,46 @@ std::string MimeTypeOfFileName(std::string_view fileName)
     return imaging::ContentTypeOfExtension(extension);  // the image layer knows the built-in types
 }
 
+namespace {
+
+// Values a listed image leaves in its file: those too long to be worth keeping for every image of a folder,
+// unless a catalogue property shows them.
+const imaging::ValueLimit& ListingLimit()
+{
+    static const imaging::ValueLimit limit = [] {
+        imaging::ValueLimit result;
+        result.Largest = 256;  // a maker note or a thumbnail is far longer; a user comment fits, and is shown anyway
+        for (const TEXIFPropertyInfo& row : DefaultEXIFProperties())
+            result.Needed.push_back(row.Id);
+        std::sort(result.Needed.begin(), result.Needed.end());
+        return result;
+    }();
+    return limit;
+}
+
+}  // namespace
+
 TVekImageInfo::TVekImageInfo(std::string fileName)
 {
     std::unique_ptr<imaging::Image> image;
-    Open(std::move(fileName), image, std::nullopt);
+    Open(std::move(fileName), image, std::nullopt, imaging::ValueLimit{});
 }
 
 TVekImageInfo::TVekImageInfo(std::string fileName, std::unique_ptr<imaging::Image>& image)
 {
-    Open(std::move(fileName), image, std::nullopt);
+    Open(std::move(fileName), image, std::nullopt, imaging::ValueLimit{});
 }
 
 TVekImageInfo::TVekImageInfo(std::string fileName, std::int64_t fileSize)
 {
     std::unique_ptr<imaging::Image> image;
-    Open(std::move(fileName), image, fileSize);
+    Open(std::move(fileName), image, fileSize, ListingLimit());
 }
 
 TVekImageInfo::~TVekImageInfo() = default;
 
 void TVekImageInfo::Open(std::string fileName, std::unique_ptr<imaging::Image>& image,
-                         std::optional<std::int64_t> fileSize)
+                         std::optional<std::int64_t> fileSize, const imaging::ValueLimit& limit)
 {
     FFileName = std::move(fileName);
     if (fileSize)
@@ -83,7 +102,7 @@ void TVekImageInfo::Open(std::string fileName, std::unique_ptr<imaging::Image>& 
     else
         ReadFileSize();
     FMetadata.Clear();
-    image = imaging::Image::FromFile(FFileName);
+    image = imaging::Image::FromFile(FFileName, limit);
     ReadAttributes(*image);
 }
 
@@ -123,7 +142,7 @@ std::uint32_t TVekImageInfo::GetPropertyId(int index) const
     const int item = index - PseudoPropertyCount;
     if (item >= FMetadata.Count())
         return PropertyIdNone;
-    return FMetadata.GetItem(item).id;
+    return FMetadata.GetId(item);
 }
 
 bool TVekImageInfo::HasProperty(std::uint32_t id) const noexcept
@@ -224,16 +243,27 @@ void TVekImageInfo::DrawThumbnail(TThumbnailCanvas& canvas, const TRect& rect, s
 
 bool TVekImageInfo::SaveToFile()
 {
+    FUnwrittenIds.clear();
     const auto bitmap = imaging::Image::FromFile(FFileName);
     FSaveStatus = bitmap->GetLastStatus();
     if (FSaveStatus != imaging::Status::Ok)
         return false;
-    FMetadata.ApplyTo(*bitmap);
+    // Values still in the file come from this open of it, and only when it is the file they were listed from.
+    if (!FMetadata.LoadDeferredValues(*bitmap)) {
+        FSaveStatus = imaging::Status::WrongState;
+        return false;
+    }
+    FUnwrittenIds = FMetadata.ApplyTo(*bitmap);
+    if (!FUnwrittenIds.empty()) {
+        FSaveStatus = imaging::Status::InvalidParameter;  // as the image refused them
+        return false;
+    }
     return SaveReplacing(*bitmap);
 }
 
 bool TVekImageInfo::ClearExif()
 {
+    FUnwrittenIds.clear();
     const auto bitmap = imaging::Image::FromFile(FFileName);
     FSaveStatus = bitmap->GetLastStatus();
     if (FSaveStatus != imaging::Status::Ok)
@@ -257,7 +287,8 @@ bool TVekImageInfo::SaveReplacing(const imaging::Image& bitmap)
     for (const imaging::ImageCodecInfo& codec : imaging::GetImageEncoders())
         if (!mimeType.empty() && SameText(codec.MimeType, mimeType))
             encoder = &codec;  // of several, the last listed
-    FSaveStatus = encoder ? bitmap.SaveReplacing(FFileName, encoder->Clsid) : imaging::Status::UnknownImageFormat;
+    FSaveStatus =
+        encoder ? bitmap.SaveReplacing(FFileName, encoder->Clsid, &FUnwrittenIds) : imaging::Status::UnknownImageFormat;
     if (FSaveStatus != imaging::Status::Ok)
         return false;
     RefreshFromFile();

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ovrel::core {
 
@@ -59,8 +60,9 @@ public:
     explicit TVekImageInfo(std::string fileName);
     /// As above, and hands the opened image to the caller.
     TVekImageInfo(std::string fileName, std::unique_ptr<imaging::Image>& image);
-    /// As the first, with the file's size as the caller found it (a folder search has it), so that the file is
-    /// not measured once more.
+    /// As the first, for a folder's list: with the file's size as the caller found it (a folder search has it), so
+    /// that the file is not measured once more, and with long values that no catalogue property shows (maker
+    /// notes, thumbnails) left in the file until something asks for them (see TVekImageMetadata).
     TVekImageInfo(std::string fileName, std::int64_t fileSize);
     ~TVekImageInfo() override;
 
@@ -109,16 +111,21 @@ public:
     /// Draws the thumbnail, made on first use to fit a boxWidth x boxHeight box, centred in rect.
     void DrawThumbnail(TThumbnailCanvas& canvas, const TRect& rect, std::int32_t boxWidth, std::int32_t boxHeight);
 
-    /// Writes the metadata into the file. False when nothing was written; the file is then unchanged.
+    /// Writes the metadata into the file. False when nothing was written; the file is then unchanged. An item
+    /// the file cannot hold fails the whole save: GetUnwrittenIds names it.
     [[nodiscard]] bool SaveToFile();
     /// Rewrites the file without its metadata; the metadata in memory is kept.
     [[nodiscard]] bool ClearExif();
     /// Why the last SaveToFile or ClearExif wrote nothing (AccessDenied for a file its user may not write,
     /// UnknownImageFormat for an extension without an encoder); Ok after a success and before any.
     [[nodiscard]] imaging::Status GetSaveStatus() const noexcept { return FSaveStatus; }
+    /// The ids of the items for which the last SaveToFile wrote nothing, in list order: the image layer refused
+    /// them, or the file it wrote did not hold them (an id its format has no place for). Empty after a success.
+    [[nodiscard]] const std::vector<std::uint32_t>& GetUnwrittenIds() const noexcept { return FUnwrittenIds; }
 
 private:
-    void Open(std::string fileName, std::unique_ptr<imaging::Image>& image, std::optional<std::int64_t> fileSize);
+    void Open(std::string fileName, std::unique_ptr<imaging::Image>& image, std::optional<std::int64_t> fileSize,
+              const imaging::ValueLimit& limit);
     void ReadFacts(const imaging::Image& image);
     void ReadFileSize();
     /// Saves through the encoder of the file's extension, then refreshes the facts from the new file.
@@ -127,6 +134,7 @@ private:
 
     imaging::Status FLoadStatus = imaging::Status::GenericError;
     imaging::Status FSaveStatus = imaging::Status::Ok;
+    std::vector<std::uint32_t> FUnwrittenIds;
     std::string FFileName;
     std::int64_t FFileSize = 0;
     imaging::GUID FRawFormat;

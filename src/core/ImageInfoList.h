@@ -69,13 +69,18 @@ public:
     [[nodiscard]] TVekImageInfo* GetItem(int index) const;
 
     /// Replaces the list by the readable images among the files of folder matching the masks (hidden files
-    /// included). With a progress, reports one step per file and stops after a cancel.
+    /// included; a save's temporary files left out). With a progress, reports one step per file and stops
+    /// after a cancel. The files are read on worker threads; the images join the list, and the progress moves,
+    /// on the calling thread in the files' order, and no worker runs any more when the call returns.
     void LoadFolder(const std::string& folder, std::span<const std::string> masks, TVekProgress* progress);
 
-private:
-    void AddReadable(const std::string& fileName, std::int64_t fileSize);
+    /// How many threads LoadFolder reads with; 0 (the default) takes one per processor, up to 8.
+    void SetReaderThreads(unsigned count) noexcept { FReaderThreads = count; }
+    [[nodiscard]] unsigned GetReaderThreads() const noexcept { return FReaderThreads; }
 
+private:
     std::vector<std::unique_ptr<TVekImageInfo>> FItems;
+    unsigned FReaderThreads = 0;
 };
 
 }  // namespace ovrel::core

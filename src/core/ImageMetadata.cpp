@@ -51,6 +51,12 @@ TPropertyItem* PlaceBlock(void* raw, TSharedBlocks* shared, std::uint32_t id, st
     return new (header + 1) TPropertyItem{id, static_cast<std::uint32_t>(bytes.size()), type, value};
 }
 
+// Values left in a file that no longer holds them.
+[[noreturn]] void RaiseChanged(const std::string& fileName)
+{
+    throw EReadError("The file \"" + ToDisplayText(fileName) + "\" changed since it was read");
+}
+
 }  // namespace
 
 void TVekImageMetadata::TBlockDeleter::operator()(TPropertyItem* record) const noexcept
@@ -72,11 +78,23 @@ TVekImageMetadata::TBlock TVekImageMetadata::NewBlock(std::uint32_t id, std::uin
 TVekImageMetadata::TVekImageMetadata() = default;
 TVekImageMetadata::~TVekImageMetadata() = default;
 
-const TPropertyItem& TVekImageMetadata::GetItem(int index) const
+std::size_t TVekImageMetadata::Checked(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListError(Format("List index out of bounds (%d)", {index}));
-    return *FItems[static_cast<std::size_t>(index)];
+    return static_cast<std::size_t>(index);
+}
+
+const TPropertyItem& TVekImageMetadata::GetItem(int index) const { return WithValue(Checked(index)); }
+
+std::uint32_t TVekImageMetadata::GetId(int index) const { return FIds[Checked(index)]; }
+
+const TPropertyItem& TVekImageMetadata::WithValue(std::size_t index) const
+{
+    const TPropertyItem& item = *FItems[index];
+    if (item.value == nullptr && !LoadDeferredValues())
+        RaiseChanged(FDeferred->FileName);
+    return *FItems[index];
 }
 
 int TVekImageMetadata::IndexOf(std::uint32_t id) const noexcept
@@ -107,10 +125,10 @@ int TVekImageMetadata::IndexOfScanned(std::uint32_t id) const noexcept
     return -1;
 }
 
-const TPropertyItem* TVekImageMetadata::Find(std::uint32_t id) const noexcept
+const TPropertyItem* TVekImageMetadata::Find(std::uint32_t id) const
 {
     const int index = IndexOf(id);
-    return index < 0 ? nullptr : FItems[static_cast<std::size_t>(index)].get();
+    return index < 0 ? nullptr : &WithValue(static_cast<std::size_t>(index));
 }
 
 void TVekImageMetadata::SetItem(std::uint32_t id, std::uint16_t type, std::span<const std::uint8_t> bytes)
@@ -167,15 +185,61 @@ void TVekImageMetadata::LoadFromImage(const imaging::Image& image)
         size += BlockSize(item.Value.size());
     auto* shared = new (Allocate(size)) TSharedBlocks{items.size()};
     auto* at = reinterpret_cast<std::uint8_t*>(shared + 1);
+    const auto& deferred = image.GetDeferredValues();
+    auto next = deferred.begin();
     for (const imaging::PropertyItem& item : items) {
-        FItems.emplace_back(PlaceBlock(at, shared, item.Id, item.Type, item.Value));  // reserved: cannot throw
+        TPropertyItem* record = PlaceBlock(at, shared, item.Id, item.Type, item.Value);
+        if (next != deferred.end() && next->Index == FItems.size()) {
+            // Listed without its value: the record says how long it is and has no bytes yet.
+            record->length = next->Length;
+            record->value = nullptr;
+            ++next;
+        }
+        FItems.emplace_back(record);  // reserved: cannot throw
         FIds.push_back(item.Id);
         at += BlockSize(item.Value.size());
     }
+    if (!deferred.empty())
+        FDeferred = std::make_unique<TDeferredSource>(TDeferredSource{image.GetFileName(), image.GetSourceStamp()});
 }
 
-void TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
+bool TVekImageMetadata::LoadDeferredValues(const imaging::Image& full) const
 {
+    if (!FDeferred)
+        return true;
+    const auto& items = full.GetAllPropertyItems();
+    const bool sameFile = full.GetLastStatus() == imaging::Status::Ok && full.GetDeferredValues().empty() &&
+                          full.GetSourceStamp() == FDeferred->Stamp;
+    // All or nothing: every value is found before any record changes.
+    std::vector<std::pair<std::size_t, TBlock>> filled;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TPropertyItem& record = *FItems[i];
+        if (record.value != nullptr)
+            continue;
+        if (!sameFile || i >= items.size() || items[i].Id != record.id || items[i].Type != record.type ||
+            items[i].Value.size() != record.length)
+            return false;
+        filled.emplace_back(i, NewBlock(record.id, record.type, items[i].Value));
+    }
+    for (auto& [index, block] : filled)
+        FItems[index] = std::move(block);
+    FDeferred.reset();
+    return true;
+}
+
+bool TVekImageMetadata::LoadDeferredValues() const
+{
+    if (!FDeferred)
+        return true;
+    const auto full = imaging::Image::FromFile(FDeferred->FileName);
+    return full && LoadDeferredValues(*full);
+}
+
+std::vector<std::uint32_t> TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
+{
+    if (!LoadDeferredValues())
+        RaiseChanged(FDeferred->FileName);
+    std::vector<std::uint32_t> refused;
     for (const auto& block : FItems) {
         imaging::PropertyItem item;
         item.Id = block->id;
@@ -186,15 +250,25 @@ void TVekImageMetadata::ApplyTo(imaging::Image& bitmap) const
         } catch (const std::bad_alloc&) {
             throw EOutOfMemory("Out of memory");
         }
-        if (bitmap.SetPropertyItem(item) == imaging::Status::OutOfMemory)
+        const imaging::Status status = bitmap.SetPropertyItem(item);
+        if (status == imaging::Status::OutOfMemory)
             throw EOutOfMemory("Out of memory");
+        if (status != imaging::Status::Ok) {
+            try {
+                refused.push_back(item.Id);
+            } catch (const std::bad_alloc&) {
+                throw EOutOfMemory("Out of memory");
+            }
+        }
     }
+    return refused;
 }
 
 void TVekImageMetadata::Swap(TVekImageMetadata& other) noexcept
 {
     FItems.swap(other.FItems);
     FIds.swap(other.FIds);
+    FDeferred.swap(other.FDeferred);
     FLastIndex = other.FLastIndex = NoLastLookup;
 }
 
@@ -202,6 +276,7 @@ void TVekImageMetadata::Clear() noexcept
 {
     FItems.clear();
     FIds.clear();
+    FDeferred.reset();
     FLastIndex = NoLastLookup;
 }
 

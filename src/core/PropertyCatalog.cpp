@@ -266,10 +266,10 @@ std::string TypedTextOrThrow(const TPropertyItem& item)
 }
 
 // The text a comparison orders by: a user comment by its text, other texts by their bytes.
-std::string OrderingText(const TPropertyItem& item)
+std::string OrderingText(const TVekImageInfo& info, const TPropertyItem& item)
 {
     if (item.id == TagUserComment && item.type == imaging::PropertyTagTypeUndefined)
-        return UserCommentText(item.Bytes());
+        return UserCommentText(item.Bytes(), info.GetMetadataBigEndian());
     return std::string(ZeroTerminated(item));
 }
 
@@ -376,7 +376,7 @@ int BitsPerPixel(imaging::PixelFormat pixelFormat)
     }
 }
 
-std::string UserCommentText(std::span<const std::uint8_t> value)
+std::string UserCommentText(std::span<const std::uint8_t> value, bool bigEndian)
 {
     constexpr std::size_t PrefixSize = 8;
     static constexpr std::uint8_t Unicode[PrefixSize] = {'U', 'N', 'I', 'C', 'O', 'D', 'E', 0};
@@ -388,22 +388,12 @@ std::string UserCommentText(std::span<const std::uint8_t> value)
         return ToDisplayText(
             std::string_view(reinterpret_cast<const char*>(body.data()), static_cast<std::size_t>(end - body.begin())));
     }
-    // The image layer hands undefined bytes over as the file holds them, and the file's byte order is not
-    // listed: a byte-order mark decides, else the side the zero bytes of Latin text fall on.
-    bool bigEndian = false;
+    // The image layer hands undefined bytes over as the file holds them: in the order of the file's Exif
+    // structure, unless a byte-order mark says otherwise. (Guessing from the zero bytes fails for text
+    // without any, such as Cyrillic or Japanese.)
     if (body.size() >= 2 && ((body[0] == 0xFE && body[1] == 0xFF) || (body[0] == 0xFF && body[1] == 0xFE))) {
         bigEndian = body[0] == 0xFE;
         body = body.subspan(2);
-    } else {
-        int highFirst = 0;
-        int lowFirst = 0;
-        for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
-            if (body[i] == 0 && body[i + 1] != 0)
-                ++highFirst;
-            else if (body[i] != 0 && body[i + 1] == 0)
-                ++lowFirst;
-        }
-        bigEndian = highFirst > lowFirst;
     }
     std::u16string text;
     for (std::size_t i = 0; i + 1 < body.size(); i += 2) {
@@ -499,7 +489,7 @@ std::string TVekImageInfoFormat::FormatValue(const TVekImageInfo& info, std::uin
         case TagExifVersion: return VersionText(item);
         case TagUserComment:
             if (item.type == imaging::PropertyTagTypeUndefined)
-                return UserCommentText(item.Bytes());
+                return UserCommentText(item.Bytes(), info.GetMetadataBigEndian());
             return TypedTextOrThrow(item);
         default: return TypedTextOrThrow(item);
         }
@@ -540,7 +530,7 @@ int TVekImageInfoFormat::Compare(const TVekImageInfo& info1, const TVekImageInfo
         else if (id == TagExifVersion)
             result = Sign(CompareStr(VersionText(*item1), VersionText(*item2)));
         else
-            result = Sign(CompareStr(OrderingText(*item1), OrderingText(*item2)));
+            result = Sign(CompareStr(OrderingText(info1, *item1), OrderingText(info2, *item2)));
         break;
     }
     case PropertyId35mmEquivalent: {

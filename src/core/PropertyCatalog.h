@@ -81,7 +81,8 @@ private:
 [[nodiscard]] std::string ColorSpaceText(std::uint32_t imageFlags);
 [[nodiscard]] std::string FormatText(const imaging::GUID& rawFormat);
 [[nodiscard]] int BitsPerPixel(imaging::PixelFormat pixelFormat);
-/// The text of a user comment after its 8-byte character-code prefix, as UTF-8.
-[[nodiscard]] std::string UserCommentText(std::span<const std::uint8_t> value);
+/// The text of a user comment after its 8-byte character-code prefix, as UTF-8. A UNICODE text is read in the
+/// order its byte-order mark gives, else in bigEndian, the byte order of the image's Exif structure.
+[[nodiscard]] std::string UserCommentText(std::span<const std::uint8_t> value, bool bigEndian);
 
 }  // namespace ovrel::core

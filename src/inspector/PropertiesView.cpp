@@ -567,8 +567,7 @@ void TCustomPropertiesView::SetPressedItem(TCustomPropertyItem* item)
 
 void TCustomPropertiesView::Forget(const TCustomPropertyItem* item)
 {
-    for (TCustomPropertyItem** field :
-         {&FSelectedItem, &FHotItem, &FPressedItem, &FEditingItem, &FSuffixEditingItem, &FDownItem})
+    for (TCustomPropertyItem** field : {&FSelectedItem, &FHotItem, &FPressedItem, &FEditingItem, &FSuffixEditingItem})
         if (*field == item)
             *field = nullptr;
 }
@@ -1015,7 +1014,7 @@ void TCustomPropertiesView::MouseDown(TMouseButton button, TShiftState shift, in
     const Cells cells = CellsOf(selected, selected->GetRowTop());
     if (!Contains(cells.Value, FDownPoint))
         return;
-    FDownItem = selected;
+    SetPressedItem(selected);
     ValueDisplay(selected, cells.Value)->MouseDown(button, shift, x - cells.Value.left, y - cells.Value.top);
 }
 
@@ -1055,14 +1054,15 @@ void TCustomPropertiesView::MouseUp(TMouseButton button, TShiftState shift, int 
     TScrollView::MouseUp(button, shift, x, y);
     FSplitterDrag = false;
     FMouseDown = false;
-    // The release belongs to the row that got the press, and counts only over that row's value cell.
-    if (TCustomPropertyItem* down = FDownItem) {
-        FDownItem = nullptr;
+    // The release belongs to the row that got the press, and counts only over that row's value cell. The row
+    // is released first, so that a loop the display's handler runs sees no press.
+    TCustomPropertyItem* down = FPressedItem;
+    SetPressedItem(nullptr);
+    if (down != nullptr) {
         const Cells cells = CellsOf(down, down->GetRowTop());
         if (Editable(down) && Contains(cells.Value, TPoint{x, y}))
             ValueDisplay(down, cells.Value)->MouseUp(button, shift, x - cells.Value.left, y - cells.Value.top);
     }
-    SetPressedItem(nullptr);
 }
 
 void TCustomPropertiesView::DblClick()

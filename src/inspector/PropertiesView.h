@@ -117,6 +117,7 @@ public:
 
     [[nodiscard]] TCustomPropertyItem* GetSelectedItem() const { return FSelectedItem; }
     [[nodiscard]] TCustomPropertyItem* GetHotItem() const { return FHotItem; }
+    /// The row whose value cell took the press that holds the mouse: only it hears the release.
     [[nodiscard]] TCustomPropertyItem* GetPressedItem() const { return FPressedItem; }
     /// The item whose value editor is open, and the one whose suffix editor is; none while closed.
     [[nodiscard]] TCustomPropertyItem* GetEditingItem() const { return FEditingItem; }
@@ -149,7 +150,7 @@ public:
     /// Invalidates a part of item's row: the row (0, and 1 and 3), the caption cell (2) or the value cell
     /// (9); nothing for none or a hidden item.
     void RepaintItemPart(const TCustomPropertyItem* item, int part);
-    /// Invalidates a toolbar button of item (index); the value cell while no row has buttons.
+    /// Invalidates button index of a toolbar row; nothing for another row or one not shown.
     void RepaintButton(const TCustomPropertyItem* item, int index);
 
     /// What the grid does about each change an item reports (the top list's OnItemChange).
@@ -285,8 +286,6 @@ private:
     TCustomPropertyItem* FSuffixEditingItem = nullptr;
     int FSuffixWidth = 60;
     bool FSplitterDrag = false;
-    // The row whose display got the last press: only it hears the release.
-    TCustomPropertyItem* FDownItem = nullptr;
     toolkit::TPoint FDownPoint;
     mutable ShownRows FShown;
     bool FWholeInvalid = false;  // the whole client waits for a paint: a row repaint adds nothing

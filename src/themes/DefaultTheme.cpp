@@ -4,7 +4,8 @@
 #include "themes/ThemeUtils.h"
 #include "themes/Themes_p.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/DockableWindow.h"
+#include "toolbars/VerticalText.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
@@ -20,6 +21,8 @@ using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 using detail::TOwnedObject;
 using detail::TSavedDC;
+using toolbars::dhDouble;
+using toolbars::dhNone;
 
 namespace {
 
@@ -41,6 +44,22 @@ constexpr int TS_NORMAL = 1;
 constexpr int TS_HOT = 2;
 constexpr int TS_PRESSED = 3;
 constexpr int SP_PANE = 1;
+constexpr int RP_GRIPPER = 1;
+constexpr int RP_GRIPPERVERT = 2;
+constexpr int BP_RADIOBUTTON = 2;
+constexpr int BP_CHECKBOX = 3;
+constexpr int CP_DROPDOWNBUTTON = 1;
+constexpr int SPNP_UP = 1;
+constexpr int SPNP_DOWN = 2;
+// The whole of a class's look, where a class draws one (the rebar's background, the combo box's field).
+constexpr int BackgroundPart = 0;
+// The first of a check box's or radio button's four states (normal, hot, pressed, disabled) when unchecked,
+// checked and mixed.
+constexpr int CheckStatesUnchecked = 1;
+constexpr int CheckStatesChecked = 5;
+constexpr int CheckStatesMixed = 9;
+// The disabled state of the combo box's and spin buttons' parts.
+constexpr int StateDisabled = 4;
 // The toolbar part of each split part: plain, drop-down, split button, its drop part.
 constexpr std::array<int, 4> ToolbarButtonPart{1, 2, 3, 4};
 // The "WINDOW" parts of caption buttons by kind: close, minimise, (maximise), restore.
@@ -60,8 +79,11 @@ bool DrawStylePart(TVisualStyleClass styleClass, HDC dc, int part, int state, co
 int PressedHotNormal(bool pressed, bool hot) { return pressed ? TS_PRESSED : hot ? TS_HOT : TS_NORMAL; }
 
 bool IsToolbarStyle(const TItemPaintInfo& info) { return (info.ItemOptions & IO_TOOLBARSTYLE) != 0; }
-bool IsMenuBar(int viewType) { return (viewType & 0x100F) == VT_MENUBAR; }
-bool IsPopupKind(int viewType, int kind) { return (viewType & 0x200F) == kind; }
+// The low bits of a view type tell the kind within its family.
+constexpr int ViewKindBits = 0x000F;
+
+bool IsMenuBar(int viewType) { return (viewType & (VT_TOOLBAR | ViewKindBits)) == VT_MENUBAR; }
+bool IsPopupKind(int viewType, int kind) { return (viewType & (VT_POPUP | ViewKindBits)) == kind; }
 bool IsOpaque(int viewType) { return (viewType & (VT_TOOLBAR | VT_OPAQUE)) == (VT_TOOLBAR | VT_OPAQUE); }
 // A menu item in the narrow sense: in a menu and not shown in toolbar style.
 bool IsMenuItem(const TItemPaintInfo& info)
@@ -149,8 +171,9 @@ void TTBXDefaultTheme::Dispatch(TMessage& message)
 
 int TTBXDefaultTheme::GetIntegerMetric(int index) const
 {
+    // Indices that no control of this program asks for answer by number, as the table gives them.
     switch (index) {
-    case 10: {
+    case IM_SPLITDROPWIDTH: {
         if (VisualStylesActive()) {
             SIZE size;
             if (GetThemePartSize(GetVisualStyleHandle(TVisualStyleClass::Toolbar), nullptr, TP_SPLITBUTTONDROPDOWN,
@@ -159,16 +182,16 @@ int TTBXDefaultTheme::GetIntegerMetric(int index) const
         }
         return 11;
     }
-    case 20: return 8;
-    case 21:
-    case 34: return 3;
-    case 30:
-    case 33:
+    case IM_DROPARROWWIDTH: return 8;
+    case IM_DROPARROWINSET:
+    case IM_MENUCAPTIONTRAIL: return 3;
+    case IM_MENUPADDINGY:
+    case IM_MENUCAPTIONINDENT:
     case 36:
-    case 60:
+    case IM_EDITFRAMEINSET:
     case 61: return 2;
-    case 31: return 0;
-    case 32:
+    case IM_MENUPADDINGX: return 0;
+    case IM_MENUIMAGEGAP:
     case 62: return 1;
     case 37:
     case 64: return 4;
@@ -182,8 +205,8 @@ bool TTBXDefaultTheme::GetBooleanMetric(int index) const
 {
     switch (index) {
     case 3:
-    case 6: return true;
-    case 5: return VisualStylesActive();
+    case BM_TOOLBARFILLSOWNCOLOR: return true;
+    case BM_DOCKTHEMEBACKGROUND: return VisualStylesActive();
     default: return false;
     }
 }
@@ -203,7 +226,7 @@ TColor TTBXDefaultTheme::GetViewColor(int viewType) const
     if ((viewType & VT_TOOLBAR) != 0)
         return FToolbarColor;
     if ((viewType & VT_POPUP) != 0) {
-        switch (viewType & 0x200F) {
+        switch (viewType & (VT_POPUP | ViewKindBits)) {
         case VT_POPUPMENU:
         case VT_CHEVRONPOPUP: return MenuColor();
         case VT_LISTBOXPOPUP: return clWindow;
@@ -430,7 +453,7 @@ void TTBXDefaultTheme::PaintMenuItem(TCanvas& canvas, const TRect& rect, const T
     const bool imageColumn = info.ImageShown || info.Checked;
     TRect selection = rect;
     if (imageColumn)
-        selection.left += GetIntegerMetric(32) + info.PopupMargin;
+        selection.left += GetIntegerMetric(IM_MENUIMAGEGAP) + info.PopupMargin;
     TRect drop{};
     if (info.Enabled && split) {
         drop = selection;
@@ -559,19 +582,19 @@ void TTBXDefaultTheme::PaintToolbarNCArea(TCanvas& canvas, const TRect& rect, co
     const bool close = (info.CloseButtonState & CDBS_VISIBLE) != 0;
     const TRect closeRect = GetToolbarCloseButtonRect(info);
     const int handleSize = GetDragHandleSize(info);
-    if (info.Handle != 1 && handleSize > 0 && styled) {
+    if (info.Handle != dhNone && handleSize > 0 && styled) {
         // A 6-pixel gripper band centred in the strip, clear of the close button.
         const int start = (handleSize - 6) / 2;
         const TRect band = info.IsVertical
                                ? Rect(r.left, r.top + start, close ? closeRect.left : r.right, r.top + start + 6)
                                : Rect(r.left + start, close ? closeRect.bottom : r.top, r.left + start + 6, r.bottom);
-        DrawStylePart(TVisualStyleClass::Rebar, dc, info.IsVertical ? 2 : 1, 0, band);
-    } else if (info.Handle != 1 && handleSize > 0) {
+        DrawStylePart(TVisualStyleClass::Rebar, dc, info.IsVertical ? RP_GRIPPERVERT : RP_GRIPPER, 0, band);
+    } else if (info.Handle != dhNone && handleSize > 0) {
         static constexpr std::array<int, 3> Inset{2, 0, 2};
         static constexpr std::array<int, 3> InsetWithClose{3, 0, 5};
         const auto style = static_cast<std::size_t>(std::clamp(info.Handle, 0, 2));
         const int inset = close ? InsetWithClose[style] : Inset[style];
-        const int bars = info.Handle == 0 ? 2 : 1;
+        const int bars = info.Handle == dhDouble ? 2 : 1;
         for (int i = 0; i < bars; ++i) {
             const int offset = inset + 3 * i;
             // Along the strip, shortened by one at both ends and kept clear of the close button.
@@ -770,7 +793,7 @@ void TTBXDefaultTheme::PaintDock(TCanvas& canvas, const TRect& clientRect, const
 {
     // Classically the dock's own colour shows.
     if (VisualStylesActive())
-        DrawStylePart(TVisualStyleClass::Rebar, canvas.GetHandle(), 0, 0, clientRect, &dockRect);
+        DrawStylePart(TVisualStyleClass::Rebar, canvas.GetHandle(), BackgroundPart, 0, clientRect, &dockRect);
 }
 
 void TTBXDefaultTheme::PaintStatusBar(TCanvas& canvas, const TRect& rect, int part) const
@@ -815,7 +838,7 @@ void TTBXDefaultTheme::PaintEditFrame(TCanvas& canvas, const TRect& rect, const 
                                       const TEditFrameInfo& editInfo) const
 {
     PaintFrame(canvas, rect, info);
-    const int inset = GetIntegerMetric(60);
+    const int inset = GetIntegerMetric(IM_EDITFRAMEINSET);
     TRect field = Rect(rect.left + inset, rect.top + inset, rect.right - inset, rect.bottom - inset);
     const TRect inner = field;
     const int button = editInfo.RightBtnWidth;
@@ -832,16 +855,12 @@ void TTBXDefaultTheme::PaintEditFrame(TCanvas& canvas, const TRect& rect, const 
 void TTBXDefaultTheme::PaintEditButton(TCanvas& canvas, const TRect& rect, const TItemPaintInfo& info,
                                        const TEditButtonInfo& buttonInfo) const
 {
-    constexpr int Disabled = 1;
-    constexpr int Hot = 2;
-    constexpr int Pressed = 4;
-    constexpr int LowerPressed = 8;
     HDC dc = canvas.GetHandle();
     const int state = buttonInfo.ButtonState;
-    const bool enabled = (state & Disabled) == 0;
-    const bool hot = (state & Hot) != 0;
+    const bool enabled = (state & EBS_DISABLED) == 0;
+    const bool hot = (state & EBS_HOT) != 0;
     const bool opaque = IsOpaque(info.ViewType);
-    const auto styleState = [&](bool pressed) { return !enabled ? 4 : PressedHotNormal(pressed, hot); };
+    const auto styleState = [&](bool pressed) { return !enabled ? StateDisabled : PressedHotNormal(pressed, hot); };
     // A separator line left of the button, and the button's edge: sunken pressed, raised hot, else a frame in
     // clWindow (nothing for an opaque item) that does not shrink it.
     const auto separator = [&](const TRect& r, bool active) {
@@ -860,13 +879,13 @@ void TTBXDefaultTheme::PaintEditButton(TCanvas& canvas, const TRect& rect, const
             FrameRectColor(canvas, frame, clWindow, false);
         }
     };
-    if (buttonInfo.ButtonType == 1) {
-        const bool pressed = (state & Pressed) != 0;
+    if (buttonInfo.ButtonType == EBT_DROPDOWN) {
+        const bool pressed = (state & EBS_PRESSED) != 0;
         if (VisualStylesActive()) {
             TRect r = rect;
             if (hot)
                 InflateRect(&r, 1, 1);
-            DrawStylePart(TVisualStyleClass::ComboBox, dc, 1, styleState(pressed), r);
+            DrawStylePart(TVisualStyleClass::ComboBox, dc, CP_DROPDOWNBUTTON, styleState(pressed), r);
             return;
         }
         TRect r = rect;
@@ -878,17 +897,17 @@ void TTBXDefaultTheme::PaintEditButton(TCanvas& canvas, const TRect& rect, const
         PaintDropDownArrow(canvas, r, info);
         return;
     }
-    if (buttonInfo.ButtonType != 2)
+    if (buttonInfo.ButtonType != EBT_SPIN)
         return;
-    const bool upper = (state & Pressed) != 0;
-    const bool lower = (state & LowerPressed) != 0;
+    const bool upper = (state & EBS_PRESSED) != 0;
+    const bool lower = (state & EBS_LOWERPRESSED) != 0;
     if (VisualStylesActive()) {
         TRect r = rect;
         if (hot)
             InflateRect(&r, 1, 1);
-        DrawStylePart(TVisualStyleClass::Spin, dc, 1, styleState(upper),
+        DrawStylePart(TVisualStyleClass::Spin, dc, SPNP_UP, styleState(upper),
                       Rect(r.left, r.top, r.right, (r.top + r.bottom - 1) / 2));
-        DrawStylePart(TVisualStyleClass::Spin, dc, 2, styleState(lower),
+        DrawStylePart(TVisualStyleClass::Spin, dc, SPNP_DOWN, styleState(lower),
                       Rect(r.left, (r.top + r.bottom) / 2, r.right, r.bottom));
         return;
     }
@@ -937,7 +956,7 @@ void TTBXDefaultTheme::PaintFrame(TCanvas& canvas, const TRect& rect, const TIte
         InflateRect(&r, -1, -1);
         FrameRectColor(canvas, r, opaque ? clBtnShadow : FToolbarColor, true);
         if (active)
-            DrawStylePart(TVisualStyleClass::ComboBox, dc, 0, 0, rect);
+            DrawStylePart(TVisualStyleClass::ComboBox, dc, BackgroundPart, 0, rect);
         TRect inner = Rect(rect.left + 2, rect.top + 2, rect.right - 2, rect.bottom - 2);
         FrameRectColor(canvas, inner, clWindow, false);
         return;
@@ -964,10 +983,10 @@ void TTBXDefaultTheme::PaintCaptionButton(TCanvas& canvas, const TRect& rect, co
 {
     HDC dc = canvas.GetHandle();
     if (VisualStylesActive()) {
-        const int part = buttonKind == 0   ? WP_MDICLOSEBUTTON
-                         : buttonKind == 1 ? WP_MDIMINBUTTON
-                         : buttonKind == 3 ? WP_MDIRESTOREBUTTON
-                                           : 0;
+        const int part = buttonKind == DFCS_CAPTIONCLOSE     ? WP_MDICLOSEBUTTON
+                         : buttonKind == DFCS_CAPTIONMIN     ? WP_MDIMINBUTTON
+                         : buttonKind == DFCS_CAPTIONRESTORE ? WP_MDIRESTOREBUTTON
+                                                             : 0;
         DrawStylePart(TVisualStyleClass::Window, dc, part, PressedHotNormal(info.Pushed, info.HoverKind != HK_NONE),
                       rect);
         return;
@@ -982,7 +1001,8 @@ void TTBXDefaultTheme::PaintArrowButton(TCanvas& canvas, const TRect& rect, int 
     if (!VisualStylesActive()) {
         static constexpr std::array<UINT, 4> ScrollState{DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT,
                                                          DFCS_SCROLLRIGHT};
-        const UINT state = direction >= 1 && direction <= 4 ? ScrollState[static_cast<std::size_t>(direction - 1)] : 0;
+        const UINT state =
+            direction >= AD_UP && direction <= AD_RIGHT ? ScrollState[static_cast<std::size_t>(direction - AD_UP)] : 0;
         TRect r = rect;
         DrawFrameControl(dc, &r, DFC_SCROLL, state | (pressed ? DFCS_FLAT : 0));
         return;
@@ -993,19 +1013,19 @@ void TTBXDefaultTheme::PaintArrowButton(TCanvas& canvas, const TRect& rect, int 
     const int s = 3 * std::min(x - rect.left, y - rect.top) / 4;
     std::array<TPoint, 3> arrow{};
     switch (direction) {
-    case 1:
+    case AD_UP:
         y += s / 2;
         arrow = {Point(x + s, y), Point(x, y - s), Point(x - s, y)};
         break;
-    case 2:
+    case AD_DOWN:
         y = (rect.top + rect.bottom - 1) / 2 - s / 2;
         arrow = {Point(x + s, y), Point(x, y + s), Point(x - s, y)};
         break;
-    case 3:
+    case AD_LEFT:
         x += s / 2;
         arrow = {Point(x, y + s), Point(x - s, y), Point(x, y - s)};
         break;
-    case 4:
+    case AD_RIGHT:
         x = (rect.left + rect.right - 1) / 2 - s / 2;
         arrow = {Point(x, y + s), Point(x + s, y), Point(x, y - s)};
         break;
@@ -1020,24 +1040,19 @@ void TTBXDefaultTheme::PaintArrowButton(TCanvas& canvas, const TRect& rect, int 
 
 void TTBXDefaultTheme::PaintFrameControl(TCanvas& canvas, const TRect& rect, int kind, int state) const
 {
-    constexpr int Checked = 1;
-    constexpr int Mixed = 2;
-    constexpr int Disabled = 4;
-    constexpr int HotBit = 8;
-    constexpr int PressedBit = 16;
-    if (kind != 1 && kind != 2)
+    if (kind != FCK_CHECKBOX && kind != FCK_RADIOBUTTON)
         return;
     HDC dc = canvas.GetHandle();
-    const bool checkBox = kind == 1;
-    const bool checked = (state & Checked) != 0;
-    const bool mixed = checkBox && (state & Mixed) != 0;
-    const bool disabled = (state & Disabled) != 0;
-    const bool pressed = (state & PressedBit) != 0;
-    const bool hot = (state & HotBit) != 0;
+    const bool checkBox = kind == FCK_CHECKBOX;
+    const bool checked = (state & FCS_CHECKED) != 0;
+    const bool mixed = checkBox && (state & FCS_MIXED) != 0;
+    const bool disabled = (state & FCS_DISABLED) != 0;
+    const bool pressed = (state & FCS_PRESSED) != 0;
+    const bool hot = (state & FCS_HOT) != 0;
     if (VisualStylesActive()) {
-        const int base = checked ? 5 : mixed ? 9 : 1;
+        const int base = checked ? CheckStatesChecked : mixed ? CheckStatesMixed : CheckStatesUnchecked;
         const int offset = disabled ? 3 : pressed ? 2 : hot ? 1 : 0;
-        DrawStylePart(TVisualStyleClass::Button, dc, checkBox ? 3 : 2, base + offset, rect);
+        DrawStylePart(TVisualStyleClass::Button, dc, checkBox ? BP_CHECKBOX : BP_RADIOBUTTON, base + offset, rect);
         return;
     }
     if (!disabled && (hot || pressed)) {

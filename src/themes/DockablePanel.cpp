@@ -11,7 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>

@@ -8,7 +8,8 @@
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptureHold.h"
+#include "toolbars/DragFrames.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -115,7 +116,7 @@ private:
 class TTBXDockablePanel::TDockedResizeLoop {
 public:
     TDockedResizeLoop(TTBXDockablePanel& panel, int hitCode)
-        : P(panel), FVertical(hitCode != HTLEFT && hitCode != HTRIGHT),
+        : FPanel(panel), FVertical(hitCode != HTLEFT && hitCode != HTRIGHT),
           FSign(hitCode == HTRIGHT || hitCode == HTBOTTOM ? 1 : -1)
     {}
     ~TDockedResizeLoop()
@@ -132,25 +133,25 @@ public:
 
     void Run()
     {
-        TTBDock* dock = P.GetCurrentDock();
+        TTBDock* dock = FPanel.GetCurrentDock();
         int size = 0;
-        if (dock == nullptr || !P.BeginDockedResizing(FVertical, size))
+        if (dock == nullptr || !FPanel.BeginDockedResizing(FVertical, size))
             return;
         if (size != Current())
-            P.ApplyDockedSize(FVertical, size);
+            FPanel.ApplyDockedSize(FVertical, size);
         const TRect client = ScreenClientRect(*dock);
         const TPoint cursor = MessagePos();
         FStartCursor = TPoint{std::clamp<int>(cursor.x, client.left, std::max(client.left, client.right - 1)),
                               std::clamp<int>(cursor.y, client.top, std::max(client.top, client.bottom - 1))};
-        FStartBounds = P.GetBoundsRect();
+        FStartBounds = FPanel.GetBoundsRect();
         FStartScreen = ScreenBounds();
         FStartSize = Current();
         FLastSize = FStartSize;
-        FSmooth = P.FSmoothDockedResize;
+        FSmooth = FPanel.FSmoothDockedResize;
 
-        FCapture = std::make_unique<TCaptureHold>(P.GetHandle());
+        FCapture = std::make_unique<TCaptureHold>(FPanel.GetHandle());
         FActive = true;
-        P.FResizing = true;
+        FPanel.FResizing = true;
         ui::SetCursor(LoadCursor(nullptr, FVertical ? IDC_SIZENS : IDC_SIZEWE));
         if (!FSmooth) {
             FLine.Begin();
@@ -161,13 +162,13 @@ public:
     }
 
 private:
-    [[nodiscard]] int Current() const { return FVertical ? P.GetHeight() : P.GetWidth(); }
+    [[nodiscard]] int Current() const { return FVertical ? FPanel.GetHeight() : FPanel.GetWidth(); }
     [[nodiscard]] int Along(TPoint p) const { return FVertical ? p.y : p.x; }
 
     [[nodiscard]] TRect ScreenBounds() const
     {
-        const TRect r = P.GetBoundsRect();
-        const TPoint origin = P.GetParent()->ClientToScreen(TPoint{r.left, r.top});
+        const TRect r = FPanel.GetBoundsRect();
+        const TPoint origin = FPanel.GetParent()->ClientToScreen(TPoint{r.left, r.top});
         return TRect{origin.x, origin.y, origin.x + r.right - r.left, origin.y + r.bottom - r.top};
     }
 
@@ -190,11 +191,11 @@ private:
     void Track(TPoint cursor)
     {
         int size = FStartSize + FSign * (Along(cursor) - Along(FStartCursor));
-        if (!P.DockedResizing(FVertical, size))
+        if (!FPanel.DockedResizing(FVertical, size))
             return;
         FLastSize = size;
         if (FSmooth)
-            P.ApplyDockedSize(FVertical, size);
+            FPanel.ApplyDockedSize(FVertical, size);
         else
             FLine.Move(LineAt(size));
     }
@@ -205,18 +206,18 @@ private:
             return;
         FActive = false;
         FCapture->Release();
-        const TResizingFlag clear(P);
-        const bool allowed = P.EndDockedResizing(FVertical, FLastSize);
+        const TResizingFlag clear(FPanel);
+        const bool allowed = FPanel.EndDockedResizing(FVertical, FLastSize);
         if (!FSmooth) {
             FLine.End();
             if (allowed)
-                P.ApplyDockedSize(FVertical, FLastSize);
+                FPanel.ApplyDockedSize(FVertical, FLastSize);
         } else if (!allowed) {
-            P.SetBounds(FStartBounds.left, FStartBounds.top, FStartBounds.right - FStartBounds.left,
-                        FStartBounds.bottom - FStartBounds.top);
+            FPanel.SetBounds(FStartBounds.left, FStartBounds.top, FStartBounds.right - FStartBounds.left,
+                             FStartBounds.bottom - FStartBounds.top);
         }
         if (allowed)
-            P.ShareDockedSize(FVertical);
+            FPanel.ShareDockedSize(FVertical);
     }
 
     // Clears the panel's resizing flag on leaving End, then lets a multi-dock lay out by its usual rule again.
@@ -241,7 +242,7 @@ private:
         TTBXDockablePanel& FPanel;
     };
 
-    TTBXDockablePanel& P;
+    TTBXDockablePanel& FPanel;
     bool FVertical;
     int FSign;
     bool FSmooth = true;
@@ -351,7 +352,7 @@ void TTBXDockablePanel::ShareDockedSize(bool vertical)
 class TTBXDockablePanel::TSplitDragLoop {
 public:
     TSplitDragLoop(TTBXDockablePanel& panel, TTBXMultiDock& dock, int hitCode)
-        : P(panel), FDock(dock), FVertical(dock.IsVertical()),
+        : FPanel(panel), FDock(dock), FVertical(dock.IsVertical()),
           FAfterThis(hitCode == HT_TBX_SPLITRIGHT || hitCode == HT_TBX_SPLITBOTTOM)
     {}
     ~TSplitDragLoop()
@@ -368,7 +369,7 @@ public:
     void Run()
     {
         FPanels = FDock.GetStackedPanels();
-        const auto found = std::find(FPanels.begin(), FPanels.end(), &P);
+        const auto found = std::find(FPanels.begin(), FPanels.end(), &FPanel);
         if (found == FPanels.end())
             return;
         const auto index = static_cast<int>(found - FPanels.begin());
@@ -398,9 +399,9 @@ public:
             return;
         FLive = live;
         FStartCursor = MessagePos();
-        FCapture = std::make_unique<TCaptureHold>(P.GetHandle());
+        FCapture = std::make_unique<TCaptureHold>(FPanel.GetHandle());
         FActive = true;
-        P.FSplitting = true;
+        FPanel.FSplitting = true;
         ui::SetCursor(LoadCursor(nullptr, FVertical ? IDC_SIZENS : IDC_SIZEWE));
         if (!FLive) {
             FLine.Begin();
@@ -463,12 +464,12 @@ private:
         FActive = false;
         FCapture->Release();
         FLine.End();
-        P.FSplitting = false;
+        FPanel.FSplitting = false;
         if (!FLive && FResult)
             Apply(*FResult);
     }
 
-    TTBXDockablePanel& P;
+    TTBXDockablePanel& FPanel;
     TTBXMultiDock& FDock;
     bool FVertical;
     bool FAfterThis;

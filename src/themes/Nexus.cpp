@@ -2,6 +2,8 @@
 
 #include "themes/ThemeManager.h"
 
+#include "platform/ui/Lifetime.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -19,8 +21,8 @@ TTBXTheme*& CurrentThemeSlot()
 
 std::unique_ptr<TTBXNexus>& NexusSlot()
 {
-    static std::unique_ptr<TTBXNexus> nexus;
-    return nexus;
+    static ui::NeverDestroyed<std::unique_ptr<TTBXNexus>> nexus;
+    return *nexus;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolkit/ExtCtrls.h"
@@ -109,8 +110,8 @@ namespace {
 
 std::unique_ptr<THoverTracker>& Tracker()
 {
-    static std::unique_ptr<THoverTracker> tracker;
-    return tracker;
+    static NeverDestroyed<std::unique_ptr<THoverTracker>> tracker;
+    return *tracker;
 }
 
 }  // namespace

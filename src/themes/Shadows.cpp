@@ -3,7 +3,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/MessageQueue.h"
 #include "toolkit/Forms.h"
 
 #include <algorithm>

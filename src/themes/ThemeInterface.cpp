@@ -2,6 +2,9 @@
 
 #include "themes/ThemeManager.h"
 
+#include "toolbars/DockableWindow.h"
+
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolkit/SysUtils.h"
@@ -24,8 +27,8 @@ struct TThemeRecord {
 
 std::vector<TThemeRecord>& Registry()
 {
-    static std::vector<TThemeRecord> records;
-    return records;
+    static ui::NeverDestroyed<std::vector<TThemeRecord>> records;
+    return *records;
 }
 
 int IndexOfInstance(const TTBXTheme* theme)
@@ -65,9 +68,11 @@ TTBXTheme* GetTheme(std::string_view name)
         throw Exception("Unknown theme " + std::string(name));
     const auto i = static_cast<std::size_t>(index);
     if (Registry()[i].Instance == nullptr) {
-        // The constructor may use the registry itself, so the record is looked up again afterwards.
-        const TThemeRecord& record = Registry()[i];
-        std::unique_ptr<TTBXTheme> theme = record.ThemeClass(record.Name);
+        // The constructor may register themes, moving the records: it runs on copies of the class and the
+        // name, and the record is looked up again afterwards.
+        const TTBXThemeClass themeClass = Registry()[i].ThemeClass;
+        const std::string themeName = Registry()[i].Name;
+        std::unique_ptr<TTBXTheme> theme = themeClass(themeName);
         TTBXTheme* created = theme.get();
         Registry()[i].Instance = std::move(theme);
         TMessage message{WM_TBX_THEMENOTIFY, ui::IsApplicationActive() != ui::FALSE ? 1u : 0u, 0, 0};
@@ -135,8 +140,8 @@ int GetDragHandleSize(const TFramePaintInfo& info)
     if ((info.CloseButtonState & CDBS_VISIBLE) != 0)
         return 14;
     switch (info.Handle) {
-    case 0: return 9;
-    case 2: return 6;
+    case toolbars::dhDouble: return 9;
+    case toolbars::dhSingle: return 6;
     default: return 0;
     }
 }

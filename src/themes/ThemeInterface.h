@@ -95,7 +95,7 @@ struct TFramePaintInfo {
     ui::POINT BorderSize;  // the theme's view border for the view type
     std::int32_t ClientWidth = 0;
     std::int32_t ClientHeight = 0;
-    std::int32_t Handle = 0;  // a toolbar's drag-handle style (0 to 2); a panel's ShowCaptionWhenDocked (low byte)
+    std::int32_t Handle = 0;  // a toolbar's TTBDragHandleStyle; a panel's ShowCaptionWhenDocked (low byte)
     std::int32_t CloseButtonState = 0;  // CDBS_ bits
     std::string_view CaptionText;  // borrowed from the panel while it paints; empty otherwise
     std::int32_t Reserved1 = 0;
@@ -132,8 +132,8 @@ struct TPopupInfo {
 
 /// The field of an edit-style item: the widths of its buttons and their states.
 struct TEditButtonInfo {
-    std::int32_t ButtonType = 0;  // 1 a drop-down button, 2 a pair of spin buttons
-    std::int32_t ButtonState = 0;  // 1 disabled, 2 hot, 4 pressed (spin: 4 upper, 8 lower half pressed)
+    std::int32_t ButtonType = 0;  // EBT_ value
+    std::int32_t ButtonState = 0;  // EBS_ bits
 };
 struct TEditFrameInfo {
     std::int32_t LeftBtnWidth = 0;
@@ -166,6 +166,46 @@ inline constexpr int PST_NONE = 0;
 inline constexpr int PST_WINDOWSXP = 1;  // the platform's drop shadow (class style)
 inline constexpr int PST_OFFICEXP = 2;  // own shadows that also shade the parent item
 inline constexpr int PST_WINDOWS2K = 3;  // own shadows
+
+/// GetIntegerMetric indices the themed controls ask for.
+inline constexpr int IM_SPLITDROPWIDTH = 10;  // the drop part of a split item in toolbar style
+inline constexpr int IM_DROPARROWWIDTH = 20;  // the arrow of a drop-down item in toolbar style
+inline constexpr int IM_DROPARROWINSET = 21;  // between that arrow and the button's far edge
+inline constexpr int IM_MENUPADDINGY = 30;  // above and below a menu row's caption and image
+inline constexpr int IM_MENUPADDINGX = 31;  // at both ends of a menu row
+inline constexpr int IM_MENUIMAGEGAP = 32;  // after a menu's image column
+inline constexpr int IM_MENUCAPTIONINDENT = 33;  // before a menu caption, after that gap
+inline constexpr int IM_MENUCAPTIONTRAIL = 34;  // after a menu caption
+inline constexpr int IM_MENUSEPARATORSIZE = 35;  // -1: the separator's own size
+inline constexpr int IM_TOOLBARSEPARATORSIZE = 50;  // -1: the separator's own size
+inline constexpr int IM_EDITFRAMEINSET = 60;  // the field of an edit-style item inside its frame
+
+/// GetBooleanMetric indices the themed controls ask for.
+inline constexpr int BM_DOCKTHEMEBACKGROUND = 5;  // a dock without a background or colour of its own paints the theme's
+inline constexpr int BM_TOOLBARFILLSOWNCOLOR = 6;  // a docked toolbar's frame is filled with its own colour
+
+/// PaintArrowButton directions.
+inline constexpr int AD_UP = 1;
+inline constexpr int AD_DOWN = 2;
+inline constexpr int AD_LEFT = 3;
+inline constexpr int AD_RIGHT = 4;
+
+/// PaintFrameControl kinds and state bits.
+inline constexpr int FCK_CHECKBOX = 1;
+inline constexpr int FCK_RADIOBUTTON = 2;
+inline constexpr int FCS_CHECKED = 1;
+inline constexpr int FCS_MIXED = 2;  // check boxes only
+inline constexpr int FCS_DISABLED = 4;
+inline constexpr int FCS_HOT = 8;
+inline constexpr int FCS_PRESSED = 16;
+
+/// TEditButtonInfo.ButtonType values and ButtonState bits.
+inline constexpr std::int32_t EBT_DROPDOWN = 1;
+inline constexpr std::int32_t EBT_SPIN = 2;
+inline constexpr std::int32_t EBS_DISABLED = 1;
+inline constexpr std::int32_t EBS_HOT = 2;
+inline constexpr std::int32_t EBS_PRESSED = 4;  // a spin button's upper half
+inline constexpr std::int32_t EBS_LOWERPRESSED = 8;
 
 // ---- The theme --------------------------------------------------------------------------------------------
 
@@ -230,7 +270,7 @@ public:
                                const TItemPaintInfo& info) const = 0;
     virtual void PaintMenuItemFrame(toolkit::TCanvas& canvas, const toolkit::TRect& rect,
                                     const TItemPaintInfo& info) const = 0;
-    /// direction: 1 up, 2 down, 3 left, 4 right.
+    /// direction: AD_ value.
     virtual void PaintArrowButton(toolkit::TCanvas& canvas, const toolkit::TRect& rect, int direction,
                                   bool pressed) const = 0;
     virtual void PaintPopupNCArea(ui::HWND window, ui::HDC dc, const TPopupInfo& info) const = 0;
@@ -239,13 +279,13 @@ public:
     /// The border, drag handle and close button of a docked toolbar.
     virtual void PaintToolbarNCArea(toolkit::TCanvas& canvas, const toolkit::TRect& rect,
                                     const TFramePaintInfo& info) const = 0;
-    /// kind: 1 check box, 2 radio button; state bits 1 checked, 2 mixed, 4 disabled, 8 hot, 16 pressed.
+    /// kind: FCK_ value; state: FCS_ bits.
     virtual void PaintFrameControl(toolkit::TCanvas& canvas, const toolkit::TRect& rect, int kind, int state) const = 0;
     /// part: SBP_ value.
     virtual void PaintStatusBar(toolkit::TCanvas& canvas, const toolkit::TRect& rect, int part) const = 0;
-    /// A size by index; -1 for an unknown index.
+    /// A size by index (IM_ value); -1 for an unknown index.
     [[nodiscard]] virtual int GetIntegerMetric(int index) const = 0;
-    /// A switch by index; false for an unknown index.
+    /// A switch by index (BM_ value); false for an unknown index.
     [[nodiscard]] virtual bool GetBooleanMetric(int index) const = 0;
 
 private:

@@ -2,9 +2,10 @@
 
 #include "themes/ThemeInterface.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolkit/Controls.h"
@@ -45,8 +46,8 @@ TColorState& State()
 
 std::unique_ptr<TTBXThemeManager>& ManagerSlot()
 {
-    static std::unique_ptr<TTBXThemeManager> manager;
-    return manager;
+    static NeverDestroyed<std::unique_ptr<TTBXThemeManager>> manager;
+    return *manager;
 }
 
 }  // namespace

@@ -2,9 +2,10 @@
 
 #include "themes/Themes_p.h"
 
-#include "toolbars/Common.h"
+#include "toolbars/DragFrames.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
 #include "toolkit/SysUtils.h"
 
@@ -53,8 +54,8 @@ private:
 
 std::unique_ptr<TThemeWorkObjects>& WorkObjectsSlot()
 {
-    static std::unique_ptr<TThemeWorkObjects> objects;
-    return objects;
+    static NeverDestroyed<std::unique_ptr<TThemeWorkObjects>> objects;
+    return *objects;
 }
 
 }  // namespace

@@ -209,7 +209,7 @@ int GetPopupMargin(const toolbars::TTBItemViewer* viewer)
     else if (const TCustomImageList* images = viewer->GetImageList())
         image = TSize{images->GetWidth(), images->GetHeight()};
     const TTBXTheme* theme = CurrentTheme();
-    const int margin = theme != nullptr ? 2 * theme->GetIntegerMetric(30) : 0;
+    const int margin = theme != nullptr ? 2 * theme->GetIntegerMetric(IM_MENUPADDINGY) : 0;
 
     ui::HDC dc = ui::GetDC(nullptr);
     ui::HGDIOBJ oldFont = ui::SelectObject(dc, viewer->GetView()->GetFont()->GetHandle());

@@ -11,8 +11,10 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/Monitors.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 
 #include <string>
 #include <utility>
@@ -68,7 +70,8 @@ void TTBXDock::SetUseParentBackground(bool value)
 bool TTBXDock::UsesThemeBackground()
 {
     const TTBXTheme* theme = CurrentTheme();
-    return GetBackground() == nullptr && GetColor() == clNone && theme != nullptr && theme->GetBooleanMetric(5);
+    return GetBackground() == nullptr && GetColor() == clNone && theme != nullptr &&
+           theme->GetBooleanMetric(BM_DOCKTHEMEBACKGROUND);
 }
 
 bool TTBXDock::UsingBackground()
@@ -80,7 +83,12 @@ bool TTBXDock::UsingBackground()
 void TTBXDock::DrawBackground(HDC dc, const TRect& rect)
 {
     if (FUseParentBackground) {
-        DrawParentBackground(this, dc, rect);
+        // rect and the DC are in the parent's coordinates; the parent's background is asked for in this dock's.
+        const detail::TSavedDC saved(dc);
+        OffsetWindowOrgEx(dc, -GetLeft(), -GetTop(), nullptr);
+        TRect own = rect;
+        OffsetRect(&own, -GetLeft(), -GetTop());
+        DrawParentBackground(this, dc, own);
         return;
     }
     if (UsesThemeBackground()) {

@@ -14,7 +14,8 @@
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolbars/Animation.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolkit/SysUtils.h"
 
 namespace ovrel::themes {

@@ -13,8 +13,8 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/PrintEmulation.h"
 
 #include <algorithm>
 #include <vector>
@@ -298,7 +298,9 @@ void TTBXToolbar::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
         else
             canvas.GetBrush()->SetColor(FEffectiveColor);
     } else {
-        FillRectColorDC(dc, window, theme->GetBooleanMetric(6) ? FEffectiveColor : themes::GetEffectiveColor(dock));
+        FillRectColorDC(dc, window,
+                        theme->GetBooleanMetric(BM_TOOLBARFILLSOWNCOLOR) ? FEffectiveColor
+                                                                         : themes::GetEffectiveColor(dock));
         canvas.GetBrush()->SetColor(FEffectiveColor);
     }
     theme->PaintToolbarNCArea(canvas, window, info);

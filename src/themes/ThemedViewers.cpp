@@ -8,7 +8,8 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/VerticalText.h"
 #include "toolbars/View.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ bool TTBXItemViewer::IsPtInButtonPart(int x, int) const
 {
     if (!HasStyle(GetItem(), itsSplitButton))
         return !HasStyle(GetItem(), itsSubmenu);
-    const int dropPart = IsToolbarStyle() ? Metric(10) : ui::GetSystemMetrics(ui::SM_CXMENUCHECK);
+    const int dropPart = IsToolbarStyle() ? Metric(IM_SPLITDROPWIDTH) : ui::GetSystemMetrics(ui::SM_CXMENUCHECK);
     return x < Width(GetBoundsRect()) - dropPart;
 }
 
@@ -200,9 +201,9 @@ void TTBXItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
         }
         if (HasStyle(item, itsSubmenu)) {
             if (HasStyle(item, itsSplitButton)) {
-                width += Metric(10);
+                width += Metric(IM_SPLITDROPWIDTH);
             } else if (item->GetEffectiveOptions().Contains(tboDropdownArrow)) {
-                const int arrow = Metric(20);
+                const int arrow = Metric(IM_DROPARROWWIDTH);
                 if (layout == tbxlGlyphTop && imageShown && !rotated) {
                     if (view->IsVertical())
                         height = std::max<int>(height, arrow + image.cy + 2 + 7);
@@ -214,14 +215,15 @@ void TTBXItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
             }
         }
     } else {
-        const int cellX = Metric(31);
-        const int cellY = Metric(30);
+        const int cellX = Metric(IM_MENUPADDINGX);
+        const int cellY = Metric(IM_MENUPADDINGY);
         width = 2 * cellX + text.cx;
         height = 2 * cellY + text.cy + MetricsOf(canvas).tmExternalLeading;
         if (image.cx == 0)
             image = TSize{16, 16};
         height = std::max<int>(height, 2 * cellY + image.cy);
-        width += Metric(32) + GetPopupMargin(this) + Metric(33) + Metric(34);
+        width +=
+            Metric(IM_MENUIMAGEGAP) + GetPopupMargin(this) + Metric(IM_MENUCAPTIONINDENT) + Metric(IM_MENUCAPTIONTRAIL);
         const std::string shortCut = item->GetShortCutText();
         if (!shortCut.empty()) {
             TSize shortCutSize;
@@ -256,206 +258,304 @@ void TTBXItemViewer::DrawItemImage(TCanvas* canvas, const TRect& imageRect, cons
                             GetStateFlags(info));
 }
 
+/// One Paint of a themed item, one method per step, called in the order they are declared: the button steps
+/// for an item in toolbar style, the menu steps for any other. What a step finds out (the record the theme is
+/// told, the caption's size, the rectangle inside the face) stays for the steps after it.
+class TTBXItemViewer::TPaintPass {
+public:
+    TPaintPass(TTBXItemViewer& viewer, const TTBXTheme& theme, TCanvas* canvas, const TRect& clientRect);
+
+    [[nodiscard]] bool InToolbarStyle() const { return FToolbarStyle; }
+
+    /// A split item pushed without the mouse held on it is pushed by its open pop-up: the drop part shows it.
+    void TakePushedPart(bool pushed);
+    /// What the theme is told about the item and how it stands.
+    void FillItemInfo(bool selected);
+    /// The font; its colour is kept for the captions, as measuring them sets the font again.
+    void SetUpFont();
+    void MeasureCaption();
+    /// Whether a drop-down arrow shows, and whether it goes below the image rather than at the end.
+    void DecideArrow();
+    /// The face, with the drop part of a split item or the arrow; the content is what lies inside it.
+    void PaintButtonFace();
+    /// Centred in the content, beside or below the image.
+    void PaintButtonCaption();
+    /// The row; the caption starts after the image column.
+    void PaintMenuRow();
+    void PaintMenuCaption();
+    /// The shortcut ends one row height before the right edge, where the submenu arrow would go.
+    void PaintShortCut();
+    /// The image, or the check mark of a menu item without one.
+    void PaintImageOrCheckMark();
+
+private:
+    // Gives an override of DoPaintCaption its turn, then draws through the theme in the kept colour.
+    void DrawCaption(const TRect& rect, const std::string& text, UINT format, bool turned);
+
+    TTBXItemViewer& FViewer;
+    const TTBXTheme& FTheme;
+    TCanvas* FCanvas;
+    const TRect FClientRect;
+    TTBCustomItem* FItem;
+    TTBView* FView;
+    const TTBItemOptions FOptions;
+    const bool FSubmenu;
+    const bool FToolbarStyle;
+    const bool FSplit;
+    bool FPushed = false;
+    bool FDropPartPushed = false;
+    TSize FImage{0, 0};
+    bool FImageShown = false;
+    TItemPaintInfo FInfo;
+    int FStateFlags = 0;
+    TColor FTextColor = clNone;
+    bool FCaptionShown = false;
+    std::string FCaption;
+    bool FRotated = false;
+    UINT FFormat = 0;
+    TSize FText{0, 0};
+    TTBXItemLayout FLayout = tbxlAuto;
+    bool FHasArrow = false;
+    bool FArrowBelow = false;
+    int FArrowSize = 0;
+    TRect FContent;
+    TRect FCaptionRect;
+};
+
+TTBXItemViewer::TPaintPass::TPaintPass(TTBXItemViewer& viewer, const TTBXTheme& theme, TCanvas* canvas,
+                                       const TRect& clientRect)
+    : FViewer(viewer), FTheme(theme), FCanvas(canvas), FClientRect(clientRect), FItem(viewer.GetItem()),
+      FView(viewer.GetView()), FOptions(FItem->GetEffectiveOptions()), FSubmenu(HasStyle(FItem, itsSubmenu)),
+      FToolbarStyle(viewer.IsToolbarStyle()), FSplit(HasStyle(FItem, itsSplitButton)), FContent(clientRect),
+      FCaptionRect(clientRect)
+{}
+
+void TTBXItemViewer::TPaintPass::TakePushedPart(bool pushed)
+{
+    FPushed = pushed;
+    if (FSplit && FPushed && !FView->GetCapture()) {
+        FPushed = false;
+        FDropPartPushed = true;
+    }
+}
+
+void TTBXItemViewer::TPaintPass::FillItemInfo(bool selected)
+{
+    FImage = FViewer.GetImageSize();
+    FImageShown = FViewer.IsImageShown() && FImage.cx >= 1 && FImage.cy >= 1;
+
+    FInfo.ViewType = GetViewType(FView);
+    FInfo.ItemOptions = (FToolbarStyle ? IO_TOOLBARSTYLE : 0) | (FSplit ? IO_COMBO : 0) |
+                        (FSubmenu ? IO_SUBMENUITEM : 0) | (ApplicationIsActive() ? IO_APPACTIVE : 0);
+    FInfo.Enabled = FItem->GetEnabled() || FView->GetCustomizing();
+    FInfo.Pushed = FPushed;
+    FInfo.Checked = FItem->GetChecked();
+    FInfo.ImageShown = FImageShown;
+    FInfo.ImageWidth = FImage.cx;
+    FInfo.ImageHeight = FImage.cy;
+    if (selected) {
+        if (FInfo.Enabled)
+            FInfo.HoverKind = HK_HOT;
+        else if (!FView->GetSelectedViaMouse())
+            FInfo.HoverKind = HK_DISABLED;
+    }
+    FInfo.IsPopupParent = FToolbarStyle && (FView->GetOpenViewer() != nullptr || FSubmenu) &&
+                          ((FSplit && FDropPartPushed) || (!FSplit && FPushed));
+    FInfo.IsVertical = FView->IsVertical() && !FSplit;
+    FInfo.PopupMargin = GetPopupMargin(&FViewer);
+    FStateFlags = GetStateFlags(FInfo);
+}
+
+void TTBXItemViewer::TPaintPass::SetUpFont()
+{
+    TFont* font = FCanvas->GetFont();
+    font->Assign(FView->GetFont());
+    font->SetColor(FTheme.GetItemTextColor(FInfo));
+    FViewer.AdjustFont(font, FStateFlags);
+    FTextColor = font->GetColor();
+}
+
+void TTBXItemViewer::TPaintPass::MeasureCaption()
+{
+    const UINT textFlags = FViewer.GetTextFlags();
+    FCaptionShown = FViewer.CaptionShown();
+    if (FCaptionShown)
+        FCaption = FViewer.GetCaptionText();
+    FRotated = FCaptionShown && IsCaptionRotated(FItem, FView, FToolbarStyle);
+    FFormat = textFlags | (FRotated || !FToolbarStyle ? ui::DT_SINGLELINE : 0);
+    if (FCaptionShown)
+        FViewer.GetTextSize(FCanvas, FCaption, FText, FStateFlags, FRotated, FFormat);
+}
+
+void TTBXItemViewer::TPaintPass::DecideArrow()
+{
+    FLayout = ResolvedLayout(FItem, FView);
+    const bool glyphTopAsked =
+        ItemLayout(FItem) == tbxlGlyphTop || (ItemLayout(FItem) == tbxlAuto && FOptions.Contains(tboImageAboveCaption));
+    FHasArrow = FSubmenu && (FSplit || FOptions.Contains(tboDropdownArrow));
+    FArrowBelow = FHasArrow && !FSplit && FToolbarStyle && glyphTopAsked && FImageShown && !FRotated && FText.cx > 0;
+    FArrowSize = Metric(IM_DROPARROWWIDTH);
+}
+
+void TTBXItemViewer::TPaintPass::PaintButtonFace()
+{
+    TRect arrow{};
+    if (FSplit) {
+        FInfo.SplitPart = SP_BUTTON;
+        arrow = FContent;
+        arrow.left = FContent.right - Metric(IM_SPLITDROPWIDTH);
+        FContent.right = arrow.left;
+    } else if (FArrowBelow) {
+        arrow.right = (FClientRect.left + FClientRect.right + FImage.cx + FArrowSize + 4) / 2;
+        arrow.left = arrow.right - FArrowSize;
+        arrow.top = FClientRect.top + 2;
+        arrow.bottom = arrow.top + FImage.cy + 2;
+    } else if (FHasArrow) {
+        const int inset = Metric(IM_DROPARROWINSET);
+        if (FView->IsVertical())
+            arrow = TRect{FContent.left, FContent.bottom - FArrowSize - inset, FContent.right, FContent.bottom - inset};
+        else
+            arrow = TRect{FContent.right - FArrowSize - inset, FContent.top, FContent.right - inset, FContent.bottom};
+    }
+    if (FHasArrow && !FSplit)
+        FInfo.SplitPart = SP_DROPDOWN;
+
+    if (FSplit) {
+        FTheme.PaintButton(*FCanvas, FContent, FInfo);
+        const TItemPaintInfo buttonPart = FInfo;
+        FInfo.Pushed = FDropPartPushed;
+        FInfo.Checked = false;
+        FInfo.SplitPart = SP_DROPPART;
+        FTheme.PaintButton(*FCanvas, arrow, FInfo);
+        FInfo = buttonPart;
+    } else {
+        FTheme.PaintButton(*FCanvas, FContent, FInfo);
+        if (FHasArrow) {
+            FTheme.PaintDropDownArrow(*FCanvas, arrow, FInfo);
+            if (!FArrowBelow)
+                (FView->IsVertical() ? FContent.bottom : FContent.right) -= FArrowSize;
+        }
+    }
+    ui::InflateRect(&FContent, -2, -2);
+}
+
+void TTBXItemViewer::TPaintPass::PaintButtonCaption()
+{
+    if (!FCaptionShown)
+        return;
+    UINT format = FFormat | ui::DT_CENTER | ui::DT_VCENTER;
+    TRect rect = FContent;
+    if (FImageShown && FLayout == tbxlGlyphLeft) {
+        rect.left = FContent.left + FImage.cx + 3;
+        rect.left += (FContent.right - rect.left - FText.cx) / 2;
+        rect.top = (FContent.top + FContent.bottom - FText.cy) / 2;
+        format &= ~ui::DT_CENTER;
+    } else if (FImageShown) {
+        rect.top = FContent.top + FImage.cy + 1 + (FRotated ? 3 : 0);
+        rect.top += (FContent.bottom - rect.top - FText.cy) / 2;
+        rect.left = FContent.left + (Width(FContent) - FText.cx) / 2;
+        format &= ~ui::DT_VCENTER;
+    } else {
+        rect.left = FContent.left + (Width(FContent) - FText.cx) / 2;
+        rect.top = FContent.top + (Height(FContent) - FText.cy) / 2;
+    }
+    rect.right = rect.left + FText.cx;
+    rect.bottom = rect.top + FText.cy;
+    DrawCaption(rect, FCaption, format, FRotated);
+}
+
+void TTBXItemViewer::TPaintPass::PaintMenuRow()
+{
+    FTheme.PaintMenuItem(*FCanvas, FClientRect, FInfo);
+    const int cellX = Metric(IM_MENUPADDINGX);
+    FCaptionRect.left += FInfo.PopupMargin + cellX;
+    FCaptionRect.right -= cellX;
+    FContent.left += cellX;
+    FContent.right -= cellX;
+}
+
+void TTBXItemViewer::TPaintPass::PaintMenuCaption()
+{
+    FFormat |= ui::DT_VCENTER;
+    FCaptionRect.left += Metric(IM_MENUIMAGEGAP) + Metric(IM_MENUCAPTIONINDENT);
+    const ui::TEXTMETRIC metrics = MetricsOf(FCanvas);
+    if (Metric(IM_MENUPADDINGY) == Height(FContent) - metrics.tmHeight - metrics.tmExternalLeading)
+        --FCaptionRect.bottom;
+    FCaptionRect.top += metrics.tmExternalLeading;
+    if (FCaptionShown) {
+        TRect rect = FCaptionRect;
+        rect.right = rect.left + FText.cx;
+        DrawCaption(rect, FCaption, FFormat, false);
+    }
+}
+
+void TTBXItemViewer::TPaintPass::PaintShortCut()
+{
+    const std::string shortCut = FItem->GetShortCutText();
+    if (shortCut.empty())
+        return;
+    TSize size;
+    FViewer.GetTextSize(FCanvas, shortCut, size, FStateFlags, false, FFormat);
+    TRect rect = FCaptionRect;
+    rect.right = FContent.right - Height(FClientRect);
+    rect.left = rect.right - size.cx;
+    DrawCaption(rect, shortCut, FFormat, false);
+}
+
+void TTBXItemViewer::TPaintPass::PaintImageOrCheckMark()
+{
+    if (!FImageShown && (FToolbarStyle || !FInfo.Checked))
+        return;
+    TRect imageRect = FContent;
+    if (FToolbarStyle) {
+        if (FArrowBelow)
+            ui::OffsetRect(&imageRect, -(FArrowSize - 1) / 2, 0);
+        if (FLayout == tbxlGlyphLeft)
+            imageRect.right = imageRect.left + FImage.cx + 2;
+        else
+            imageRect.bottom = imageRect.top + FImage.cy + 2;
+    } else {
+        imageRect.right = imageRect.left + Height(FClientRect);
+    }
+    if (FImageShown) {
+        const int x = imageRect.left + (Width(imageRect) - FImage.cx) / 2;
+        const int y = imageRect.top + (Height(imageRect) - FImage.cy) / 2;
+        FViewer.DrawItemImage(FCanvas, TRect{x, y, x + FImage.cx, y + FImage.cy}, FInfo);
+    } else {
+        FTheme.PaintCheckMark(*FCanvas, imageRect, FInfo);
+    }
+}
+
+void TTBXItemViewer::TPaintPass::DrawCaption(const TRect& rect, const std::string& text, UINT format, bool turned)
+{
+    bool paintDefault = true;
+    FViewer.DoPaintCaption(FCanvas, FClientRect, paintDefault, turned, rect);
+    if (!paintDefault)
+        return;
+    FCanvas->GetFont()->SetColor(FTextColor);
+    FTheme.PaintCaption(*FCanvas, rect, FInfo, text, format, turned);
+}
+
 void TTBXItemViewer::Paint(TCanvas* canvas, const TRect& clientRect, bool selected, bool pushed, bool)
 {
     const TTBXTheme* theme = CurrentTheme();
     if (theme == nullptr)
         return;
-    TTBCustomItem* item = GetItem();
-    TTBView* view = GetView();
-    const TTBItemOptions options = item->GetEffectiveOptions();
-    const bool submenu = HasStyle(item, itsSubmenu);
-
-    // 1. A split item pushed without the mouse held on it is pushed by its open pop-up: the drop part shows it.
-    const bool toolbarStyle = IsToolbarStyle();
-    const bool split = HasStyle(item, itsSplitButton);
-    bool dropPartPushed = false;
-    if (split && pushed && !view->GetCapture()) {
-        pushed = false;
-        dropPartPushed = true;
-    }
-
-    // 2.
-    const TSize image = GetImageSize();
-    const bool imageShown = IsImageShown() && image.cx >= 1 && image.cy >= 1;
-
-    // 3.
-    TItemPaintInfo info;
-    info.ViewType = GetViewType(view);
-    info.ItemOptions = (toolbarStyle ? IO_TOOLBARSTYLE : 0) | (split ? IO_COMBO : 0) | (submenu ? IO_SUBMENUITEM : 0) |
-                       (ApplicationIsActive() ? IO_APPACTIVE : 0);
-    info.Enabled = item->GetEnabled() || view->GetCustomizing();
-    info.Pushed = pushed;
-    info.Checked = item->GetChecked();
-    info.ImageShown = imageShown;
-    info.ImageWidth = image.cx;
-    info.ImageHeight = image.cy;
-    if (selected) {
-        if (info.Enabled)
-            info.HoverKind = HK_HOT;
-        else if (!view->GetSelectedViaMouse())
-            info.HoverKind = HK_DISABLED;
-    }
-    info.IsPopupParent = toolbarStyle && (view->GetOpenViewer() != nullptr || submenu) &&
-                         ((split && dropPartPushed) || (!split && pushed));
-    info.IsVertical = view->IsVertical() && !split;
-    info.PopupMargin = GetPopupMargin(this);
-    const int stateFlags = GetStateFlags(info);
-
-    // 5. The font; its colour is kept for the captions, as measuring them sets the font again.
-    TFont* font = canvas->GetFont();
-    font->Assign(view->GetFont());
-    font->SetColor(theme->GetItemTextColor(info));
-    AdjustFont(font, stateFlags);
-    const TColor textColor = font->GetColor();
-
-    // 6.
-    const UINT textFlags = GetTextFlags();
-    const bool captionShown = CaptionShown();
-    const std::string caption = captionShown ? GetCaptionText() : std::string();
-    const bool rotated = captionShown && IsCaptionRotated(item, view, toolbarStyle);
-    UINT format = textFlags | (rotated || !toolbarStyle ? ui::DT_SINGLELINE : 0);
-    TSize text{0, 0};
-    if (captionShown)
-        GetTextSize(canvas, caption, text, stateFlags, rotated, format);
-
-    // 4.
-    const TTBXItemLayout layout = ResolvedLayout(item, view);
-    const bool glyphTopAsked =
-        ItemLayout(item) == tbxlGlyphTop || (ItemLayout(item) == tbxlAuto && options.Contains(tboImageAboveCaption));
-    const bool hasArrow = submenu && (split || options.Contains(tboDropdownArrow));
-    const bool arrowBelow =
-        hasArrow && !split && toolbarStyle && glyphTopAsked && imageShown && !rotated && text.cx > 0;
-
-    // 7. The face, and the content rectangle inside it.
-    const int arrowSize = Metric(20);
-    TRect content = clientRect;
-    TRect captionRect = clientRect;
-    if (toolbarStyle) {
-        TRect arrow{};
-        if (split) {
-            info.SplitPart = SP_BUTTON;
-            arrow = content;
-            arrow.left = content.right - Metric(10);
-            content.right = arrow.left;
-        } else if (arrowBelow) {
-            arrow.right = (clientRect.left + clientRect.right + image.cx + arrowSize + 4) / 2;
-            arrow.left = arrow.right - arrowSize;
-            arrow.top = clientRect.top + 2;
-            arrow.bottom = arrow.top + image.cy + 2;
-        } else if (hasArrow) {
-            const int inset = Metric(21);
-            if (view->IsVertical())
-                arrow = TRect{content.left, content.bottom - arrowSize - inset, content.right, content.bottom - inset};
-            else
-                arrow = TRect{content.right - arrowSize - inset, content.top, content.right - inset, content.bottom};
-        }
-        if (hasArrow && !split)
-            info.SplitPart = SP_DROPDOWN;
-
-        if (split) {
-            theme->PaintButton(*canvas, content, info);
-            const TItemPaintInfo buttonPart = info;
-            info.Pushed = dropPartPushed;
-            info.Checked = false;
-            info.SplitPart = SP_DROPPART;
-            theme->PaintButton(*canvas, arrow, info);
-            info = buttonPart;
-        } else {
-            theme->PaintButton(*canvas, content, info);
-            if (hasArrow) {
-                theme->PaintDropDownArrow(*canvas, arrow, info);
-                if (!arrowBelow)
-                    (view->IsVertical() ? content.bottom : content.right) -= arrowSize;
-            }
-        }
-        ui::InflateRect(&content, -2, -2);
+    TPaintPass pass(*this, *theme, canvas, clientRect);
+    pass.TakePushedPart(pushed);
+    pass.FillItemInfo(selected);
+    pass.SetUpFont();
+    pass.MeasureCaption();
+    pass.DecideArrow();
+    if (pass.InToolbarStyle()) {
+        pass.PaintButtonFace();
+        pass.PaintButtonCaption();
     } else {
-        theme->PaintMenuItem(*canvas, clientRect, info);
-        const int cellX = Metric(31);
-        captionRect.left += info.PopupMargin + cellX;
-        captionRect.right -= cellX;
-        content.left += cellX;
-        content.right -= cellX;
+        pass.PaintMenuRow();
+        pass.PaintMenuCaption();
+        pass.PaintShortCut();
     }
-
-    const auto drawText = [&](const TRect& rect, const std::string& value, UINT textFormat, bool turned) {
-        bool paintDefault = true;
-        DoPaintCaption(canvas, clientRect, paintDefault, turned, rect);
-        if (!paintDefault)
-            return;
-        canvas->GetFont()->SetColor(textColor);
-        theme->PaintCaption(*canvas, rect, info, value, textFormat, turned);
-    };
-
-    // 8. The caption.
-    if (toolbarStyle) {
-        if (captionShown) {
-            format |= ui::DT_CENTER | ui::DT_VCENTER;
-            captionRect = content;
-            if (imageShown && layout == tbxlGlyphLeft) {
-                captionRect.left = content.left + image.cx + 3;
-                captionRect.left += (content.right - captionRect.left - text.cx) / 2;
-                captionRect.top = (content.top + content.bottom - text.cy) / 2;
-                format &= ~ui::DT_CENTER;
-            } else if (imageShown) {
-                captionRect.top = content.top + image.cy + 1 + (rotated ? 3 : 0);
-                captionRect.top += (content.bottom - captionRect.top - text.cy) / 2;
-                captionRect.left = content.left + (Width(content) - text.cx) / 2;
-                format &= ~ui::DT_VCENTER;
-            } else {
-                captionRect.left = content.left + (Width(content) - text.cx) / 2;
-                captionRect.top = content.top + (Height(content) - text.cy) / 2;
-            }
-            captionRect.right = captionRect.left + text.cx;
-            captionRect.bottom = captionRect.top + text.cy;
-            drawText(captionRect, caption, format, rotated);
-        }
-    } else {
-        format |= ui::DT_VCENTER;
-        captionRect.left += Metric(32) + Metric(33);
-        const ui::TEXTMETRIC metrics = MetricsOf(canvas);
-        if (Metric(30) == Height(content) - metrics.tmHeight - metrics.tmExternalLeading)
-            --captionRect.bottom;
-        captionRect.top += metrics.tmExternalLeading;
-        if (captionShown) {
-            TRect rect = captionRect;
-            rect.right = rect.left + text.cx;
-            drawText(rect, caption, format, false);
-        }
-        // 9. The shortcut ends one row height before the right edge, where the submenu arrow would go.
-        const std::string shortCut = item->GetShortCutText();
-        if (!shortCut.empty()) {
-            TSize size;
-            GetTextSize(canvas, shortCut, size, stateFlags, false, format);
-            TRect rect = captionRect;
-            rect.right = content.right - Height(clientRect);
-            rect.left = rect.right - size.cx;
-            drawText(rect, shortCut, format, false);
-        }
-    }
-
-    // 10. The image, or the check mark of a menu item without one.
-    if (imageShown || (!toolbarStyle && info.Checked)) {
-        TRect imageRect = content;
-        if (toolbarStyle) {
-            if (arrowBelow)
-                ui::OffsetRect(&imageRect, -(arrowSize - 1) / 2, 0);
-            if (layout == tbxlGlyphLeft)
-                imageRect.right = imageRect.left + image.cx + 2;
-            else
-                imageRect.bottom = imageRect.top + image.cy + 2;
-        } else {
-            imageRect.right = imageRect.left + Height(clientRect);
-        }
-        if (imageShown) {
-            const int x = imageRect.left + (Width(imageRect) - image.cx) / 2;
-            const int y = imageRect.top + (Height(imageRect) - image.cy) / 2;
-            DrawItemImage(canvas, TRect{x, y, x + image.cx, y + image.cy}, info);
-        } else {
-            theme->PaintCheckMark(*canvas, imageRect, info);
-        }
-    }
+    pass.PaintImageOrCheckMark();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -486,7 +586,7 @@ void TTBXSeparatorItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
     const bool toolbarStyle = IsToolbarStyle();
     int size = SeparatorSize(GetItem());
     if (size == -1)
-        size = Metric(toolbarStyle ? 50 : 35);
+        size = Metric(toolbarStyle ? IM_TOOLBARSEPARATORSIZE : IM_MENUSEPARATORSIZE);
     if (size < 0) {
         TTBSeparatorItemViewer::CalcSize(canvas, width, height);
         return;

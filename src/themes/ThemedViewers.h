@@ -25,7 +25,7 @@ public:
     /// Also in a pop-up of toolbar buttons.
     [[nodiscard]] bool IsToolbarSize() const override;
     [[nodiscard]] bool IsToolbarStyle() const override;
-    /// A split item's drop part is the theme's split width (metric 10) in a toolbar.
+    /// A split item's drop part is the theme's IM_SPLITDROPWIDTH in toolbar style, the menu check width in a menu.
     [[nodiscard]] bool IsPtInButtonPart(int x, int y) const override;
     /// A drop-down grid button for the submenu of a toolbox pop-up.
     [[nodiscard]] int GetAccRole() const override;
@@ -54,6 +54,8 @@ protected:
     [[nodiscard]] virtual bool IsImageShown() const;
 
 private:
+    class TPaintPass;  // the steps of Paint
+
     /// Glyph-left buttons keep one pixel more beside their image.
     bool FWide = true;
 };

@@ -1,9 +1,9 @@
 // Accessibility objects of views and item viewers.
 #include "toolbars/AccObjects.h"
 
-#include "platform/ui/Accessibility.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/View.h"
 #include "toolbars/View_p.h"
 #include "toolbars/Viewers.h"
@@ -22,10 +22,10 @@ using detail::HasStyle;
 
 struct TLiveAccObjects {
     std::mutex Lock;
-    TTBBaseAccObject* First = nullptr;  // the newest
+    TTBCustomAccObject* First = nullptr;  // the newest
     int Count = 0;
 
-    void Insert(TTBBaseAccObject* object)
+    void Insert(TTBCustomAccObject* object)
     {
         const std::lock_guard guard(Lock);
         object->FNext = First;
@@ -34,7 +34,7 @@ struct TLiveAccObjects {
         First = object;
         ++Count;
     }
-    void Remove(TTBBaseAccObject* object)
+    void Remove(TTBCustomAccObject* object)
     {
         const std::lock_guard guard(Lock);
         if (object->FPrevious != nullptr)
@@ -49,10 +49,11 @@ struct TLiveAccObjects {
 
 namespace {
 
+// Never destroyed: a client may let go of an object at exit, after this file's statics would be gone.
 TLiveAccObjects& Live()
 {
-    static TLiveAccObjects live;
-    return live;
+    static NeverDestroyed<TLiveAccObjects> live;
+    return *live;
 }
 
 std::atomic<int> gLiveViewObjects{0};
@@ -61,8 +62,8 @@ std::atomic<int> gLiveViewerObjects{0};
 // A viewer is there for assistive technology when it is present in its view and its item is visible.
 bool IsAccessible(const TTBItemViewer* viewer) { return viewer->IsPresent() && viewer->GetItem()->GetVisible(); }
 
-TAccRef ObjectOf(TTBItemViewer* viewer) { return TAccRef(viewer->GetAccObject()); }
-TAccRef ObjectOf(TTBView* view) { return TAccRef(view->GetAccObject()); }
+AccRef ObjectOf(TTBItemViewer* viewer) { return AccRef(viewer->GetAccObject()); }
+AccRef ObjectOf(TTBView* view) { return AccRef(view->GetAccObject()); }
 
 HRESULT Empty(std::string& text)
 {
@@ -70,18 +71,18 @@ HRESULT Empty(std::string& text)
     return S_FALSE;
 }
 
-HRESULT Empty(TAccVariant& value)
+HRESULT Empty(AccVariant& value)
 {
-    value = TAccVariant{};
+    value = AccVariant{};
     return S_FALSE;
 }
 
 // The object of the window a client asks for instead (a control on a toolbar, the window of a top view).
-HRESULT WindowObject(HWND window, TAccRef& result) { return AccObjectFromWindow(window, result) ? S_OK : E_UNEXPECTED; }
+HRESULT WindowObject(HWND window, AccRef& result) { return AccObjectFromWindow(window, result) ? S_OK : E_UNEXPECTED; }
 
 // What every operation does first: an object whose view or viewer is gone answers E_FAIL, a child other
 // than the object itself E_INVALIDARG, and nothing thrown gets out.
-template <class F> HRESULT Answer(bool clientGone, const TAccChild* child, F&& body)
+template <class F> HRESULT Answer(bool clientGone, const AccChild* child, F&& body)
 {
     try {
         if (clientGone)
@@ -101,38 +102,7 @@ TPoint ScreenOrigin(const TTBView* view)
 
 }  // namespace
 
-// ---- TAccRef ----------------------------------------------------------------------------------------------
-
-TAccRef::TAccRef(ITBAccessible* object) : FObject(object)
-{
-    if (FObject != nullptr)
-        FObject->AddRef();
-}
-
-TAccRef::TAccRef(const TAccRef& other) : TAccRef(other.FObject) {}
-
-TAccRef& TAccRef::operator=(const TAccRef& other)
-{
-    if (this != &other) {
-        TAccRef copy(other);
-        std::swap(FObject, copy.FObject);
-    }
-    return *this;
-}
-
-TAccRef::~TAccRef() { Reset(); }
-
-void TAccRef::Reset()
-{
-    if (ITBAccessible* object = std::exchange(FObject, nullptr))
-        object->Release();
-}
-
 // ---- TTBBaseAccObject -------------------------------------------------------------------------------------
-
-TTBBaseAccObject::TTBBaseAccObject() { Live().Insert(this); }
-
-TTBBaseAccObject::~TTBBaseAccObject() { Live().Remove(this); }
 
 std::uint32_t TTBBaseAccObject::AddRef() { return FRefCount.fetch_add(1, std::memory_order_relaxed) + 1; }
 
@@ -144,23 +114,40 @@ std::uint32_t TTBBaseAccObject::Release()
     return left;
 }
 
+// ---- TTBCustomAccObject -----------------------------------------------------------------------------------
+
+TTBCustomAccObject::TTBCustomAccObject() { Live().Insert(this); }
+
+TTBCustomAccObject::~TTBCustomAccObject() { Live().Remove(this); }
+
 // ---- TTBViewAccObject -------------------------------------------------------------------------------------
 
 TTBViewAccObject::TTBViewAccObject(TTBView* view) : FView(view) { ++gLiveViewObjects; }
 
 TTBViewAccObject::~TTBViewAccObject() { --gLiveViewObjects; }
 
-void TTBViewAccObject::ClientIsDestroying() { FView = nullptr; }
+void TTBViewAccObject::ClientIsDestroying()
+{
+    FView = nullptr;
+    CoDisconnectObject(this);
+}
 
-HRESULT TTBViewAccObject::accDoDefaultAction(const TAccChild& child)
+HRESULT TTBViewAccObject::GetWindow(HWND& window)
+{
+    TWinControl* control = FView != nullptr ? FView->GetWindow() : nullptr;
+    window = control != nullptr && control->HandleAllocated() ? control->GetHandle() : nullptr;
+    return window != nullptr ? S_OK : E_FAIL;
+}
+
+HRESULT TTBViewAccObject::accDoDefaultAction(const AccChild& child)
 {
     return Answer(FView == nullptr, &child, [] { return S_FALSE; });
 }
 
-HRESULT TTBViewAccObject::accHitTest(int x, int y, TAccVariant& result)
+HRESULT TTBViewAccObject::accHitTest(int x, int y, AccVariant& result)
 {
     return Answer(FView == nullptr, nullptr, [&]() -> HRESULT {
-        result = TAccVariant{};
+        result = AccVariant{};
         TWinControl* window = FView->GetWindow();
         if (window == nullptr || !window->HandleAllocated())
             return S_FALSE;
@@ -173,21 +160,21 @@ HRESULT TTBViewAccObject::accHitTest(int x, int y, TAccVariant& result)
         const TPoint client = window->ScreenToClient(screen);
         HWND under = ChildWindowFromPointEx(handle, client, CWP_SKIPINVISIBLE);
         if (under != nullptr && under != handle) {
-            TAccRef object;
+            AccRef object;
             const HRESULT hr = WindowObject(under, object);
             if (hr == S_OK)
-                result = TAccVariant::OfObject(object);
+                result = AccVariant::OfObject(object);
             return hr;
         }
         if (TTBItemViewer* viewer = FView->ViewerFromPoint(client))
-            result = TAccVariant::OfObject(ObjectOf(viewer));
+            result = AccVariant::OfObject(ObjectOf(viewer));
         else
-            result = TAccVariant::OfNumber(CHILDID_SELF);
+            result = AccVariant::OfNumber(CHILDID_SELF);
         return S_OK;
     });
 }
 
-HRESULT TTBViewAccObject::accLocation(int& left, int& top, int& width, int& height, const TAccChild& child)
+HRESULT TTBViewAccObject::accLocation(int& left, int& top, int& width, int& height, const AccChild& child)
 {
     return Answer(FView == nullptr, &child, [&]() -> HRESULT {
         TWinControl* window = FView->GetWindow();
@@ -203,10 +190,10 @@ HRESULT TTBViewAccObject::accLocation(int& left, int& top, int& width, int& heig
     });
 }
 
-HRESULT TTBViewAccObject::accNavigate(LONG direction, const TAccChild& start, TAccVariant& result)
+HRESULT TTBViewAccObject::accNavigate(LONG direction, const AccChild& start, AccVariant& result)
 {
     return Answer(FView == nullptr, &start, [&]() -> HRESULT {
-        result = TAccVariant{};
+        result = AccVariant{};
         if (direction < NAVDIR_UP || direction > NAVDIR_LASTCHILD)
             return E_INVALIDARG;
         if (direction != NAVDIR_FIRSTCHILD && direction != NAVDIR_LASTCHILD)
@@ -215,7 +202,7 @@ HRESULT TTBViewAccObject::accNavigate(LONG direction, const TAccChild& start, TA
         for (int k = 0; k < count; ++k) {
             TTBItemViewer* viewer = FView->GetViewer(direction == NAVDIR_FIRSTCHILD ? k : count - 1 - k);
             if (IsAccessible(viewer)) {
-                result = TAccVariant::OfObject(ObjectOf(viewer));
+                result = AccVariant::OfObject(ObjectOf(viewer));
                 return S_OK;
             }
         }
@@ -223,19 +210,19 @@ HRESULT TTBViewAccObject::accNavigate(LONG direction, const TAccChild& start, TA
     });
 }
 
-HRESULT TTBViewAccObject::accSelect(LONG, const TAccChild& child)
+HRESULT TTBViewAccObject::accSelect(LONG, const AccChild& child)
 {
     return Answer(FView == nullptr, &child, [] { return DISP_E_MEMBERNOTFOUND; });
 }
 
-HRESULT TTBViewAccObject::get_accChild(const TAccChild& child, TAccRef& result)
+HRESULT TTBViewAccObject::get_accChild(const AccChild& child, AccRef& result)
 {
     return Answer(FView == nullptr, nullptr, [&]() -> HRESULT {
         result.Reset();
         if (!child.IsNumber || child.Number < 0)
             return E_INVALIDARG;
         if (child.Number == CHILDID_SELF) {
-            result = TAccRef(this);
+            result = AccRef(this);
             return S_OK;
         }
         LONG n = 0;
@@ -265,27 +252,27 @@ HRESULT TTBViewAccObject::get_accChildCount(LONG& count)
     });
 }
 
-HRESULT TTBViewAccObject::get_accDefaultAction(const TAccChild& child, std::string& action)
+HRESULT TTBViewAccObject::get_accDefaultAction(const AccChild& child, std::string& action)
 {
     return Answer(FView == nullptr, &child, [&] { return Empty(action); });
 }
 
-HRESULT TTBViewAccObject::get_accDescription(const TAccChild& child, std::string& description)
+HRESULT TTBViewAccObject::get_accDescription(const AccChild& child, std::string& description)
 {
     return Answer(FView == nullptr, &child, [&] { return Empty(description); });
 }
 
-HRESULT TTBViewAccObject::get_accFocus(TAccVariant& result)
+HRESULT TTBViewAccObject::get_accFocus(AccVariant& result)
 {
     return Answer(FView == nullptr, nullptr, [&] { return Empty(result); });
 }
 
-HRESULT TTBViewAccObject::get_accHelp(const TAccChild& child, std::string& help)
+HRESULT TTBViewAccObject::get_accHelp(const AccChild& child, std::string& help)
 {
     return Answer(FView == nullptr, &child, [&] { return Empty(help); });
 }
 
-HRESULT TTBViewAccObject::get_accHelpTopic(std::string& helpFile, const TAccChild& child, LONG& topic)
+HRESULT TTBViewAccObject::get_accHelpTopic(std::string& helpFile, const AccChild& child, LONG& topic)
 {
     return Answer(FView == nullptr, &child, [&] {
         topic = 0;
@@ -293,7 +280,7 @@ HRESULT TTBViewAccObject::get_accHelpTopic(std::string& helpFile, const TAccChil
     });
 }
 
-HRESULT TTBViewAccObject::get_accKeyboardShortcut(const TAccChild& child, std::string& shortCut)
+HRESULT TTBViewAccObject::get_accKeyboardShortcut(const AccChild& child, std::string& shortCut)
 {
     return Answer(FView == nullptr, &child, [&]() -> HRESULT {
         if ((FView->GetStyle() & ViewStyleMenuBar) == 0)
@@ -303,7 +290,7 @@ HRESULT TTBViewAccObject::get_accKeyboardShortcut(const TAccChild& child, std::s
     });
 }
 
-HRESULT TTBViewAccObject::get_accName(const TAccChild& child, std::string& name)
+HRESULT TTBViewAccObject::get_accName(const AccChild& child, std::string& name)
 {
     return Answer(FView == nullptr, &child, [&]() -> HRESULT {
         name.clear();
@@ -316,7 +303,7 @@ HRESULT TTBViewAccObject::get_accName(const TAccChild& child, std::string& name)
     });
 }
 
-HRESULT TTBViewAccObject::get_accParent(TAccRef& result)
+HRESULT TTBViewAccObject::get_accParent(AccRef& result)
 {
     return Answer(FView == nullptr, nullptr, [&]() -> HRESULT {
         result.Reset();
@@ -330,7 +317,7 @@ HRESULT TTBViewAccObject::get_accParent(TAccRef& result)
     });
 }
 
-HRESULT TTBViewAccObject::get_accRole(const TAccChild& child, TAccVariant& role)
+HRESULT TTBViewAccObject::get_accRole(const AccChild& child, AccVariant& role)
 {
     return Answer(FView == nullptr, &child, [&]() -> HRESULT {
         LONG value = ROLE_SYSTEM_TOOLBAR;
@@ -338,35 +325,35 @@ HRESULT TTBViewAccObject::get_accRole(const TAccChild& child, TAccVariant& role)
             value = ROLE_SYSTEM_MENUPOPUP;
         else if ((FView->GetStyle() & ViewStyleMenuBar) != 0)
             value = ROLE_SYSTEM_MENUBAR;
-        role = TAccVariant::OfNumber(value);
+        role = AccVariant::OfNumber(value);
         return S_OK;
     });
 }
 
-HRESULT TTBViewAccObject::get_accSelection(TAccVariant& result)
+HRESULT TTBViewAccObject::get_accSelection(AccVariant& result)
 {
     return Answer(FView == nullptr, nullptr, [&] { return Empty(result); });
 }
 
-HRESULT TTBViewAccObject::get_accState(const TAccChild& child, TAccVariant& state)
+HRESULT TTBViewAccObject::get_accState(const AccChild& child, AccVariant& state)
 {
     return Answer(FView == nullptr, &child, [&]() -> HRESULT {
-        state = TAccVariant::OfNumber(0);
+        state = AccVariant::OfNumber(0);
         return S_OK;
     });
 }
 
-HRESULT TTBViewAccObject::get_accValue(const TAccChild& child, std::string& value)
+HRESULT TTBViewAccObject::get_accValue(const AccChild& child, std::string& value)
 {
     return Answer(FView == nullptr, &child, [&] { return Empty(value); });
 }
 
-HRESULT TTBViewAccObject::put_accName(const TAccChild& child, const std::string&)
+HRESULT TTBViewAccObject::put_accName(const AccChild& child, const std::string&)
 {
     return Answer(FView == nullptr, &child, [] { return S_FALSE; });
 }
 
-HRESULT TTBViewAccObject::put_accValue(const TAccChild& child, const std::string&)
+HRESULT TTBViewAccObject::put_accValue(const AccChild& child, const std::string&)
 {
     return Answer(FView == nullptr, &child, [] { return S_FALSE; });
 }
@@ -377,7 +364,11 @@ TTBItemViewerAccObject::TTBItemViewerAccObject(TTBItemViewer* viewer) : FViewer(
 
 TTBItemViewerAccObject::~TTBItemViewerAccObject() { --gLiveViewerObjects; }
 
-void TTBItemViewerAccObject::ClientIsDestroying() { FViewer = nullptr; }
+void TTBItemViewerAccObject::ClientIsDestroying()
+{
+    FViewer = nullptr;
+    CoDisconnectObject(this);
+}
 
 bool TTBItemViewerAccObject::IsAvailable() const
 {
@@ -387,7 +378,7 @@ bool TTBItemViewerAccObject::IsAvailable() const
 
 bool TTBItemViewerAccObject::IsOpen() const { return FViewer->GetView()->GetOpenViewer() == FViewer; }
 
-HRESULT TTBItemViewerAccObject::accDoDefaultAction(const TAccChild& child)
+HRESULT TTBItemViewerAccObject::accDoDefaultAction(const AccChild& child)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         if (!IsAvailable())
@@ -406,20 +397,20 @@ HRESULT TTBItemViewerAccObject::accDoDefaultAction(const TAccChild& child)
     });
 }
 
-HRESULT TTBItemViewerAccObject::accHitTest(int x, int y, TAccVariant& result)
+HRESULT TTBItemViewerAccObject::accHitTest(int x, int y, AccVariant& result)
 {
     return Answer(FViewer == nullptr, nullptr, [&]() -> HRESULT {
-        result = TAccVariant{};
+        result = AccVariant{};
         const TPoint origin = ScreenOrigin(FViewer->GetView());
         const TPoint client{x - origin.x, y - origin.y};
         if (PtInRect(&FViewer->GetBoundsRect(), client) == FALSE)
             return S_FALSE;
-        result = TAccVariant::OfNumber(CHILDID_SELF);
+        result = AccVariant::OfNumber(CHILDID_SELF);
         return S_OK;
     });
 }
 
-HRESULT TTBItemViewerAccObject::accLocation(int& left, int& top, int& width, int& height, const TAccChild& child)
+HRESULT TTBItemViewerAccObject::accLocation(int& left, int& top, int& width, int& height, const AccChild& child)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         const TRect& r = FViewer->GetBoundsRect();
@@ -432,17 +423,17 @@ HRESULT TTBItemViewerAccObject::accLocation(int& left, int& top, int& width, int
     });
 }
 
-HRESULT TTBItemViewerAccObject::accNavigate(LONG direction, const TAccChild& start, TAccVariant& result)
+HRESULT TTBItemViewerAccObject::accNavigate(LONG direction, const AccChild& start, AccVariant& result)
 {
     return Answer(FViewer == nullptr, &start, [&]() -> HRESULT {
-        result = TAccVariant{};
+        result = AccVariant{};
         TTBView* view = FViewer->GetView();
         switch (direction) {
         case NAVDIR_FIRSTCHILD:
         case NAVDIR_LASTCHILD:
             if (!IsOpen() || view->GetOpenViewerView() == nullptr)
                 return S_FALSE;
-            result = TAccVariant::OfObject(ObjectOf(view->GetOpenViewerView()));
+            result = AccVariant::OfObject(ObjectOf(view->GetOpenViewerView()));
             return S_OK;
         case NAVDIR_UP:
         case NAVDIR_LEFT:
@@ -454,7 +445,7 @@ HRESULT TTBItemViewerAccObject::accNavigate(LONG direction, const TAccChild& sta
             const int step = forward ? 1 : -1;
             for (int i = view->IndexOfViewer(FViewer) + step; i >= 0 && i < view->GetViewerCount(); i += step) {
                 if (TTBItemViewer* viewer = view->GetViewer(i); IsAccessible(viewer)) {
-                    result = TAccVariant::OfObject(ObjectOf(viewer));
+                    result = AccVariant::OfObject(ObjectOf(viewer));
                     return S_OK;
                 }
             }
@@ -465,7 +456,7 @@ HRESULT TTBItemViewerAccObject::accNavigate(LONG direction, const TAccChild& sta
     });
 }
 
-HRESULT TTBItemViewerAccObject::accSelect(LONG flags, const TAccChild& child)
+HRESULT TTBItemViewerAccObject::accSelect(LONG flags, const AccChild& child)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         if (flags != SELFLAG_TAKEFOCUS)
@@ -481,14 +472,14 @@ HRESULT TTBItemViewerAccObject::accSelect(LONG flags, const TAccChild& child)
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accChild(const TAccChild& child, TAccRef& result)
+HRESULT TTBItemViewerAccObject::get_accChild(const AccChild& child, AccRef& result)
 {
     return Answer(FViewer == nullptr, nullptr, [&]() -> HRESULT {
         result.Reset();
         if (!child.IsNumber)
             return E_INVALIDARG;
         if (child.Number == CHILDID_SELF) {
-            result = TAccRef(this);
+            result = AccRef(this);
             return S_OK;
         }
         TTBView* open = FViewer->GetView()->GetOpenViewerView();
@@ -507,7 +498,7 @@ HRESULT TTBItemViewerAccObject::get_accChildCount(LONG& count)
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accDefaultAction(const TAccChild& child, std::string& action)
+HRESULT TTBItemViewerAccObject::get_accDefaultAction(const AccChild& child, std::string& action)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         if (!IsAvailable())
@@ -525,28 +516,28 @@ HRESULT TTBItemViewerAccObject::get_accDefaultAction(const TAccChild& child, std
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accDescription(const TAccChild& child, std::string& description)
+HRESULT TTBItemViewerAccObject::get_accDescription(const AccChild& child, std::string& description)
 {
     return Answer(FViewer == nullptr, &child, [&] { return Empty(description); });
 }
 
-HRESULT TTBItemViewerAccObject::get_accFocus(TAccVariant& result)
+HRESULT TTBItemViewerAccObject::get_accFocus(AccVariant& result)
 {
     return Answer(FViewer == nullptr, nullptr, [&]() -> HRESULT {
         const TTBView* view = FViewer->GetView();
         if ((view->GetState() & ViewStateModal) == 0 || view->GetSelected() != FViewer)
             return Empty(result);
-        result = TAccVariant::OfNumber(CHILDID_SELF);
+        result = AccVariant::OfNumber(CHILDID_SELF);
         return S_OK;
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accHelp(const TAccChild& child, std::string& help)
+HRESULT TTBItemViewerAccObject::get_accHelp(const AccChild& child, std::string& help)
 {
     return Answer(FViewer == nullptr, &child, [&] { return Empty(help); });
 }
 
-HRESULT TTBItemViewerAccObject::get_accHelpTopic(std::string& helpFile, const TAccChild& child, LONG& topic)
+HRESULT TTBItemViewerAccObject::get_accHelpTopic(std::string& helpFile, const AccChild& child, LONG& topic)
 {
     return Answer(FViewer == nullptr, &child, [&] {
         topic = 0;
@@ -554,7 +545,7 @@ HRESULT TTBItemViewerAccObject::get_accHelpTopic(std::string& helpFile, const TA
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accKeyboardShortcut(const TAccChild& child, std::string& shortCut)
+HRESULT TTBItemViewerAccObject::get_accKeyboardShortcut(const AccChild& child, std::string& shortCut)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         const char32_t accel = FViewer->CaptionShown() ? FindAccelChar(FViewer->GetCaptionText()) : 0;
@@ -567,7 +558,7 @@ HRESULT TTBItemViewerAccObject::get_accKeyboardShortcut(const TAccChild& child, 
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accName(const TAccChild& child, std::string& name)
+HRESULT TTBItemViewerAccObject::get_accName(const AccChild& child, std::string& name)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         name = StripAccelChars(FViewer->GetCaptionText());
@@ -580,7 +571,7 @@ HRESULT TTBItemViewerAccObject::get_accName(const TAccChild& child, std::string&
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accParent(TAccRef& result)
+HRESULT TTBItemViewerAccObject::get_accParent(AccRef& result)
 {
     return Answer(FViewer == nullptr, nullptr, [&]() -> HRESULT {
         result = ObjectOf(FViewer->GetView());
@@ -588,20 +579,20 @@ HRESULT TTBItemViewerAccObject::get_accParent(TAccRef& result)
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accRole(const TAccChild& child, TAccVariant& role)
+HRESULT TTBItemViewerAccObject::get_accRole(const AccChild& child, AccVariant& role)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
-        role = TAccVariant::OfNumber(FViewer->GetAccRole());
+        role = AccVariant::OfNumber(FViewer->GetAccRole());
         return S_OK;
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accSelection(TAccVariant& result)
+HRESULT TTBItemViewerAccObject::get_accSelection(AccVariant& result)
 {
     return Answer(FViewer == nullptr, nullptr, [&] { return Empty(result); });
 }
 
-HRESULT TTBItemViewerAccObject::get_accState(const TAccChild& child, TAccVariant& state)
+HRESULT TTBItemViewerAccObject::get_accState(const AccChild& child, AccVariant& state)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         const TTBView* view = FViewer->GetView();
@@ -626,12 +617,12 @@ HRESULT TTBItemViewerAccObject::get_accState(const TAccChild& child, TAccVariant
             value |= STATE_SYSTEM_UNAVAILABLE;
         if (item->GetChecked())
             value |= STATE_SYSTEM_CHECKED;
-        state = TAccVariant::OfNumber(value);
+        state = AccVariant::OfNumber(value);
         return S_OK;
     });
 }
 
-HRESULT TTBItemViewerAccObject::get_accValue(const TAccChild& child, std::string& value)
+HRESULT TTBItemViewerAccObject::get_accValue(const AccChild& child, std::string& value)
 {
     return Answer(FViewer == nullptr, &child, [&]() -> HRESULT {
         if (!FViewer->GetAccValue(value))
@@ -640,24 +631,23 @@ HRESULT TTBItemViewerAccObject::get_accValue(const TAccChild& child, std::string
     });
 }
 
-HRESULT TTBItemViewerAccObject::put_accName(const TAccChild& child, const std::string&)
+HRESULT TTBItemViewerAccObject::put_accName(const AccChild& child, const std::string&)
 {
     return Answer(FViewer == nullptr, &child, [] { return S_FALSE; });
 }
 
-HRESULT TTBItemViewerAccObject::put_accValue(const TAccChild& child, const std::string&)
+HRESULT TTBItemViewerAccObject::put_accValue(const AccChild& child, const std::string&)
 {
     return Answer(FViewer == nullptr, &child, [] { return S_FALSE; });
 }
 
 // ---- Free functions ---------------------------------------------------------------------------------------
 
-bool InitAccessibilityLibrary() { return false; }
+bool InitAccessibilityLibrary() { return true; }
 
-bool AccObjectFromWindow(HWND, TAccRef& object)
+bool AccObjectFromWindow(HWND window, AccRef& object)
 {
-    object.Reset();
-    return false;
+    return AccessibleObjectFromWindow(window, OBJID_WINDOW, object) == S_OK;
 }
 
 std::string GetAltKeyName() { return "Alt"; }

@@ -7,6 +7,7 @@
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
+#include "toolbars/Items.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -265,14 +266,14 @@ void ProcessAnimationStep(HWND window, const TMessage& message)
         const int visibleHeight = MulDiv(a.Height, level, 255);
         const int visibleWidth = MulDiv(a.Width, level, 255);
         int y = 0;
-        if ((a.Direction & 0x04) != 0)
+        if ((a.Direction & tbadDown) != 0)
             y = visibleHeight - a.Height;
-        else if ((a.Direction & 0x08) != 0)
+        else if ((a.Direction & tbadUp) != 0)
             y = a.Height - visibleHeight;
         int x = 0;
-        if ((a.Direction & 0x02) != 0)
+        if ((a.Direction & tbadRight) != 0)
             x = visibleWidth - a.Width;
-        else if ((a.Direction & 0x01) != 0)
+        else if ((a.Direction & tbadLeft) != 0)
             x = a.Width - visibleWidth;
         SetRegion(window, CreateRectRgn(x, y, x + a.Width, y + a.Height));
         ShowImage(a, x, y);

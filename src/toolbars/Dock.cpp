@@ -4,8 +4,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -216,13 +217,6 @@ void TTBDock::Loaded()
 }
 
 // ---- Windows ----------------------------------------------------------------------------------------------
-
-TTBCustomDockableWindow* TTBDock::GetWindow(int index) const
-{
-    if (index < 0 || index >= GetWindowCount())
-        throw EListError(Format("List index out of bounds (%d)", {index}));
-    return TTBCustomDockableWindow::FromDockedLink(FLayout.WindowList[static_cast<std::size_t>(index)]);
-}
 
 TTBCustomDockableWindow* TTBDock::GetVisibleWindow(int index) const
 {

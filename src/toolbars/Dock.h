@@ -99,7 +99,6 @@ public:
     // -- Windows ---------------------------------------------------------------------------------------------
     /// The windows that belong to the dock: docked in it, and floating or hidden ones whose last dock it is.
     [[nodiscard]] int GetWindowCount() const { return static_cast<int>(FLayout.WindowList.size()); }
-    [[nodiscard]] TTBCustomDockableWindow* GetWindow(int index) const;
     /// The windows shown on the dock.
     [[nodiscard]] int GetVisibleCount() const { return static_cast<int>(FLayout.VisibleList.size()); }
     [[nodiscard]] TTBCustomDockableWindow* GetVisibleWindow(int index) const;

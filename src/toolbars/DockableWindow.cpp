@@ -3,8 +3,10 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/Monitors.h"
+#include "toolkit/Filer.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -821,16 +823,35 @@ bool TTBCustomDockableWindow::HasParent() const { return GetParent() != nullptr 
 
 TComponent* TTBCustomDockableWindow::GetParentComponent() const { return FFloating ? nullptr : GetParent(); }
 
-const TPropertyTable& TTBCustomDockableWindow::ClassProperties()
+void TTBCustomDockableWindow::DefineProperties(TFiler& filer)
 {
-    static const TPropertyTable table =
-        TPropertyTable(&TCustomControl::ClassProperties())
-            .Enumeration("SavedAtRunTime", &TTBCustomDockableWindow::GetSavedAtRunTime,
-                         &TTBCustomDockableWindow::SetSavedAtRunTime, {"False", "True"});
-    return table;
+    TCustomControl::DefineProperties(filer);
+    const auto readFlag = [](TReader& reader) { return reader.ReadInteger() != 0; };
+    const auto writeTrue = [](TWriter& writer) { writer.WriteInteger(1); };
+    filer.DefineProperty(
+        "SavedAtRunTime", [this, readFlag](TReader& reader) { FSavedAtRunTime = readFlag(reader); }, writeTrue,
+        !GetComponentState().Contains(csDesigning));
+    // The position before the flag: the frame opens where it stood.
+    filer.DefineProperty(
+        "FloatingLeft",
+        [this](TReader& reader) {
+            MoveFloatingTo(TPoint{static_cast<int>(reader.ReadInteger()), FFloatingPosition.y});
+        },
+        [this](TWriter& writer) { writer.WriteInteger(FFloatingPosition.x); }, FFloating);
+    filer.DefineProperty(
+        "FloatingTop",
+        [this](TReader& reader) {
+            MoveFloatingTo(TPoint{FFloatingPosition.x, static_cast<int>(reader.ReadInteger())});
+        },
+        [this](TWriter& writer) { writer.WriteInteger(FFloatingPosition.y); }, FFloating);
+    filer.DefineProperty(
+        "Floating",
+        [this, readFlag](TReader& reader) {
+            if (readFlag(reader))
+                SetFloating(true);
+        },
+        writeTrue, FFloating);
 }
-
-const TPropertyTable& TTBCustomDockableWindow::GetPropertyTable() const { return ClassProperties(); }
 
 // ---- Visibility of floating windows -----------------------------------------------------------------------
 

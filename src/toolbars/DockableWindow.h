@@ -160,8 +160,8 @@ public:
     void SetSmoothDrag(bool value) { FSmoothDrag = value; }
     [[nodiscard]] TTBFloatingResizeOptions GetFloatingResizeOptions() const { return FFloatingResizeOptions; }
     void SetFloatingResizeOptions(TTBFloatingResizeOptions value) { FFloatingResizeOptions = value; }
-    /// Read from a form description; a window saved at design time keeps its floating position relative to
-    /// the form.
+    /// Read from a form stream (which a window writes as true outside design time); a window saved at design
+    /// time keeps its floating position relative to the form.
     [[nodiscard]] bool GetSavedAtRunTime() const { return FSavedAtRunTime; }
     void SetSavedAtRunTime(bool value) { FSavedAtRunTime = value; }
 
@@ -233,9 +233,6 @@ public:
     /// The window behind a link that GetDockedLink gave.
     [[nodiscard]] static TTBCustomDockableWindow* FromDockedLink(const ITBDockedWindow* link);
 
-    static const toolkit::TPropertyTable& ClassProperties();
-    [[nodiscard]] const toolkit::TPropertyTable& GetPropertyTable() const override;
-
     toolkit::TNotifyEvent OnClose;
     toolkit::TNotifyEvent OnDockChanged;
     toolkit::TNotifyEvent OnMove;
@@ -275,6 +272,9 @@ protected:
     void RedrawDockedFrame();
     void SetShrunkLength(int value) { FShrunkLength = value; }
 
+    /// SavedAtRunTime and, while floating, where the frame stands and that the window floats: the frame itself
+    /// is never streamed.
+    void DefineProperties(toolkit::TFiler& filer) override;
     void Loaded() override;
     void BeforeDestruction() override;
     void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;

@@ -7,8 +7,9 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 
 #include <algorithm>
 #include <array>

@@ -6,9 +6,12 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptureHold.h"
+#include "toolbars/DragFrames.h"
 #include "toolbars/DragLoopGeometry.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/MessageQueue.h"
+#include "toolbars/Monitors.h"
 
 #include <algorithm>
 #include <exception>
@@ -136,7 +139,9 @@ bool TrackCloseButton(HWND window, const TRect& buttonInWindow, const std::funct
 
 class TTBCustomDockableWindow::TDragLoop {
 public:
-    TDragLoop(TTBCustomDockableWindow& window, int x, int y) : W(window), FPress(window.ClientToScreen(TPoint{x, y})) {}
+    TDragLoop(TTBCustomDockableWindow& window, int x, int y)
+        : FWindow(window), FPress(window.ClientToScreen(TPoint{x, y}))
+    {}
     ~TDragLoop()
     {
         // Ended by an exception: the same clean-up, without the drop.
@@ -172,7 +177,7 @@ private:
     void CleanUp();
     [[nodiscard]] int IndexOf(const TTBDock* dock) const;
 
-    TTBCustomDockableWindow& W;
+    TTBCustomDockableWindow& FWindow;
     TPoint FPress;
     TTBDock* FStartDock = nullptr;
     int FStartRow = 0;
@@ -198,39 +203,39 @@ private:
 void TTBCustomDockableWindow::TDragLoop::Start()
 {
     FStarted = true;
-    FStartRow = W.FDockRow;
-    FStartPos = W.FDockPos;
-    if (W.FDocked && W.FCurrentDock != nullptr) {
-        FStartDock = W.FCurrentDock;
-        FStartDock->SetDragWindow(&W);
+    FStartRow = FWindow.FDockRow;
+    FStartPos = FWindow.FDockPos;
+    if (FWindow.FDocked && FWindow.FCurrentDock != nullptr) {
+        FStartDock = FWindow.FCurrentDock;
+        FStartDock->SetDragWindow(&FWindow);
         FStartDock->SetDragSplitRequested(false);
         FStartDock->SetDragSplitAllowed(false);
         FStartDock->SetCommitPositions(true);
         FStartDock->ArrangeDockedWindows();
         FSplit.Allowed = FStartDock->GetDragSplitAllowed();
         FSplit.StartDock = FStartDock;
-        FSplit.StartRow = W.FEffectiveRow;
+        FSplit.StartRow = FWindow.FEffectiveRow;
     }
     FSplit.StartCursor = FPress;
-    W.FSmoothDragging = W.FSmoothDrag;
+    FWindow.FSmoothDragging = FWindow.FSmoothDrag;
     FCtrl = GetKeyState(VK_CONTROL) < 0;
-    FCanFloat = W.FDockMode == dmCanFloat;
+    FCanFloat = FWindow.FDockMode == dmCanFloat;
     BuildTargets();
 
     TRect outer{};
-    if (TTBFloatingWindowParent* frame = W.FFloating ? FrameOf(W.GetParent()) : nullptr)
+    if (TTBFloatingWindowParent* frame = FWindow.FFloating ? FrameOf(FWindow.GetParent()) : nullptr)
         GetWindowRect(frame->GetHandle(), &outer);
     else
-        GetWindowRect(W.GetHandle(), &outer);
+        GetWindowRect(FWindow.GetHandle(), &outer);
     FGrab = MakeDragGrab(TPoint{FPress.x - outer.left, FPress.y - outer.top},
                          TSize{outer.right - outer.left, outer.bottom - outer.top});
 
     // The mouse is held before the queue is looked at: input already queued behind the press goes to the
     // loop then, not to the windows under the pointer.
-    FCapture = std::make_unique<TCaptureHold>(W.GetHandle());
+    FCapture = std::make_unique<TCaptureHold>(FWindow.GetHandle());
     FTracking = true;
     DispatchPendingPaintMessages();
-    if (!W.FSmoothDragging)
+    if (!FWindow.FSmoothDragging)
         FOutline.Begin();
     FStartCursor = ui::GetCursor();
     Evaluate(FPress);
@@ -240,7 +245,7 @@ void TTBCustomDockableWindow::TDragLoop::AddCandidate(TTBDock* dock)
 {
     if (std::find(FCandidates.begin(), FCandidates.end(), dock) != FCandidates.end())
         return;
-    if (dock->AcceptsDockableWindow(&W) && W.AcceptsDock(dock))
+    if (dock->AcceptsDockableWindow(&FWindow) && FWindow.AcceptsDock(dock))
         FCandidates.push_back(dock);
 }
 
@@ -256,26 +261,27 @@ void TTBCustomDockableWindow::TDragLoop::WalkContainer(TWinControl* container)
     }
     for (int i = 0; i < container->GetControlCount(); ++i) {
         auto* child = dynamic_cast<TWinControl*>(container->GetControl(i));
-        if (child != nullptr && child != &W && dynamic_cast<TTBDock*>(child) == nullptr && child->GetShowing())
+        if (child != nullptr && child != &FWindow && dynamic_cast<TTBDock*>(child) == nullptr && child->GetShowing())
             WalkContainer(child);
     }
 }
 
 void TTBCustomDockableWindow::TDragLoop::BuildTargets()
 {
-    TTBDock* current = W.FDocked ? W.FCurrentDock : nullptr;
-    if (W.FDockMode == dmCannotFloatOrChangeDocks) {
+    TTBDock* current = FWindow.FDocked ? FWindow.FCurrentDock : nullptr;
+    if (FWindow.FDockMode == dmCannotFloatOrChangeDocks) {
         if (current != nullptr)
             FCandidates.push_back(current);
     } else {
         if (current != nullptr)
             AddCandidate(current);
-        TCustomForm* own = W.GetOwningForm();
+        TCustomForm* own = FWindow.GetOwningForm();
         if (own != nullptr)
             WalkContainer(own);
         for (int i = 0; i < Screen()->GetFormCount(); ++i) {
             TCustomForm* form = Screen()->GetForm(i);
-            if (form != own && std::find(W.FDockForms.begin(), W.FDockForms.end(), form) != W.FDockForms.end())
+            if (form != own &&
+                std::find(FWindow.FDockForms.begin(), FWindow.FDockForms.end(), form) != FWindow.FDockForms.end())
                 WalkContainer(form);
         }
     }
@@ -286,16 +292,16 @@ void TTBCustomDockableWindow::TDragLoop::BuildTargets()
         target.Position = dock->GetPosition();
         GetWindowRect(dock->GetHandle(), &target.ScreenRect);
         if (dock == current) {
-            target.OuterSize = TSize{W.GetWidth(), W.GetHeight()};
+            target.OuterSize = TSize{FWindow.GetWidth(), FWindow.GetHeight()};
         } else {
-            const TSize content = W.ComputeSize(false, DockTypeOf(dock->GetPosition()), dock, false);
-            const TPoint frame = W.GetDockedFrameSize(dock);
+            const TSize content = FWindow.ComputeSize(false, DockTypeOf(dock->GetPosition()), dock, false);
+            const TPoint frame = FWindow.GetDockedFrameSize(dock);
             target.OuterSize = TSize{content.cx + frame.x, content.cy + frame.y};
         }
         target.Rows = MakeDragTargetRows(dock->GetLayout());
     }
     FFloatingTarget.OuterSize =
-        FloatingFrameSize(W.ComputeSize(false, dtFloating, nullptr, true), W.GetFloatingFrameMetrics());
+        FloatingFrameSize(FWindow.ComputeSize(false, dtFloating, nullptr, true), FWindow.GetFloatingFrameMetrics());
 }
 
 int TTBCustomDockableWindow::TDragLoop::IndexOf(const TTBDock* dock) const
@@ -347,24 +353,24 @@ void TTBCustomDockableWindow::TDragLoop::Evaluate(TPoint cursor)
     FCursor = cursor;
     TDragEvaluationInput input;
     input.Cursor = cursor;
-    input.SeekDocks = !(FFirst && W.FFloating) && !FCtrl;
+    input.SeekDocks = !(FFirst && FWindow.FFloating) && !FCtrl;
     input.CanFloat = FCanFloat;
-    TTBDock* current = W.FDocked ? W.FCurrentDock : nullptr;
+    TTBDock* current = FWindow.FDocked ? FWindow.FCurrentDock : nullptr;
     input.CurrentDock = IndexOf(current);
     input.SplitRequested = current != nullptr && current->GetDragSplitRequested();
     input.WorkArea = GetRectOfMonitorContainingPoint(cursor, true);
-    input.FloatingBorder = W.FloatingBorderSize();
-    input.TopFrameThickness = input.FloatingBorder.cy + (W.FShowCaption ? GetSystemMetrics(SM_CYSMCAPTION) : 0);
+    input.FloatingBorder = FWindow.FloatingBorderSize();
+    input.TopFrameThickness = input.FloatingBorder.cy + (FWindow.FShowCaption ? GetSystemMetrics(SM_CYSMCAPTION) : 0);
     FFirst = false;
     const TDragEvaluation evaluation =
         EvaluateDrag(FTargets, FFloatingTarget, FGrab, input, [this](const TDragTarget& target) {
             bool accept = true;
-            target.Dock->OnRequestDock(target.Dock, &W, accept);
+            target.Dock->OnRequestDock(target.Dock, &FWindow, accept);
             return accept;
         });
     ui::SetCursor(CursorFor(evaluation.Cursor, FStartCursor));
     FLast = evaluation;
-    if (!W.FSmoothDragging)
+    if (!FWindow.FSmoothDragging)
         FOutline.Move(evaluation.Outline, evaluation.FrameSize);
     else if (IsRectEmpty(&evaluation.Outline) == FALSE)
         Apply(evaluation);
@@ -378,35 +384,35 @@ void TTBCustomDockableWindow::TDragLoop::Apply(const TDragEvaluation& evaluation
         TRect inDock = evaluation.Outline;
         const TPoint origin = dock->ClientToScreen(TPoint{0, 0});
         OffsetRect(&inDock, -origin.x, -origin.y);
-        const TDockDrop drop =
-            DecideDockDrop(target, inDock, dock->GetDragSplitRequested(), W.FDockRow, W.FFullSize, FCursor, FSplit);
+        const TDockDrop drop = DecideDockDrop(target, inDock, dock->GetDragSplitRequested(), FWindow.FDockRow,
+                                              FWindow.FFullSize, FCursor, FSplit);
         if (drop.RequestSplit) {
             dock->SetDragSplitRequested(true);
             ui::SetCursor(LoadCursor(nullptr, dock->IsVertical() ? IDC_SIZENS : IDC_SIZEWE));
         }
-        W.FDockRow = drop.DockRow;
-        W.FDockPos = drop.DockPos;
-        if (!W.FSmoothDragging)
+        FWindow.FDockRow = drop.DockRow;
+        FWindow.FDockPos = drop.DockPos;
+        if (!FWindow.FSmoothDragging)
             dock->SetCommitPositions(true);
         // Only the one arrangement that follows the drop starts a row for it.
-        W.FStartsNewRow = drop.StartsNewRow;
+        FWindow.FStartsNewRow = drop.StartsNewRow;
         try {
-            if (W.GetParent() != dock)
-                W.SetParent(dock);
+            if (FWindow.GetParent() != dock)
+                FWindow.SetParent(dock);
             else
                 dock->ArrangeDockedWindows();
         } catch (...) {
-            W.FStartsNewRow = false;
+            FWindow.FStartsNewRow = false;
             throw;
         }
-        W.FStartsNewRow = false;
+        FWindow.FStartsNewRow = false;
     } else {
         FSplit.Allowed = false;
-        W.MoveFloatingTo(TPoint{evaluation.Outline.left, evaluation.Outline.top});
-        W.SetFloating(true);
-        W.MoveOnScreen(true);
+        FWindow.MoveFloatingTo(TPoint{evaluation.Outline.left, evaluation.Outline.top});
+        FWindow.SetFloating(true);
+        FWindow.MoveOnScreen(true);
     }
-    W.Update();
+    FWindow.Update();
 }
 
 void TTBCustomDockableWindow::TDragLoop::EndTracking()
@@ -417,7 +423,7 @@ void TTBCustomDockableWindow::TDragLoop::EndTracking()
     if (FCapture != nullptr)
         FCapture->Release();
     FOutline.End();
-    W.FSmoothDragging = false;
+    FWindow.FSmoothDragging = false;
 }
 
 void TTBCustomDockableWindow::TDragLoop::CleanUp()
@@ -425,19 +431,19 @@ void TTBCustomDockableWindow::TDragLoop::CleanUp()
     if (!FStarted || FCleanedUp)
         return;
     FCleanedUp = true;
-    W.FSmoothDragging = false;
-    if (W.FUseLastDock && W.FCurrentDock != nullptr)
-        W.SetLastDock(W.FCurrentDock);
-    if (W.FFloatParent != nullptr && FrameOf(W.GetParent()) != W.FFloatParent)
-        std::exchange(W.FFloatParent, nullptr)->Dispose();
+    FWindow.FSmoothDragging = false;
+    if (FWindow.FUseLastDock && FWindow.FCurrentDock != nullptr)
+        FWindow.SetLastDock(FWindow.FCurrentDock);
+    if (FWindow.FFloatParent != nullptr && FrameOf(FWindow.GetParent()) != FWindow.FFloatParent)
+        std::exchange(FWindow.FFloatParent, nullptr)->Dispose();
     if (FStartDock != nullptr) {
         FStartDock->SetDragWindow(nullptr);
         FStartDock->SetDragSplitRequested(false);
         FStartDock->SetDragSplitAllowed(false);
     }
-    if (W.FFloating) {
-        W.FDockRow = FStartRow;
-        W.FDockPos = FStartPos;
+    if (FWindow.FFloating) {
+        FWindow.FDockRow = FStartRow;
+        FWindow.FDockPos = FStartPos;
     }
 }
 
@@ -454,14 +460,14 @@ void TTBCustomDockableWindow::RunDragLoop(int x, int y)
 class TTBCustomDockableWindow::TResizeLoop {
 public:
     TResizeLoop(TTBCustomDockableWindow& window, TTBFloatingWindowParent& frame, int edge)
-        : W(window), FFrame(frame), FEdge(edge)
+        : FWindow(window), FFrame(frame), FEdge(edge)
     {}
     ~TResizeLoop()
     {
         try {
             EndTracking();
             if (FBegun)
-                W.ResizeEnd();
+                FWindow.ResizeEnd();
         } catch (...) {
             ReportException(std::current_exception());
         }
@@ -476,7 +482,7 @@ private:
     void Apply(const TRect& rect);
     void EndTracking();
 
-    TTBCustomDockableWindow& W;
+    TTBCustomDockableWindow& FWindow;
     TTBFloatingWindowParent& FFrame;
     int FEdge;
     TResizeLimits FLimits;
@@ -494,24 +500,24 @@ private:
 
 void TTBCustomDockableWindow::TResizeLoop::Run()
 {
-    const TSize extra{FFrame.GetWidth() - W.GetWidth(), FFrame.GetHeight() - W.GetHeight()};
-    FLimits = FrameResizeLimits(W.GetSizeLimits(), extra);
-    W.ResizeBegin(FEdge);
+    const TSize extra{FFrame.GetWidth() - FWindow.GetWidth(), FFrame.GetHeight() - FWindow.GetHeight()};
+    FLimits = FrameResizeLimits(FWindow.GetSizeLimits(), extra);
+    FWindow.ResizeBegin(FEdge);
     FBegun = true;
 
     FStartRect = FFrame.GetBoundsRect();
     FRect = FStartRect;
     FStartCursor = MessagePos();
     FCursor = FStartCursor;
-    FThickness = W.FloatingBorderSize();
-    FCapture = std::make_unique<TCaptureHold>(W.GetHandle());
+    FThickness = FWindow.FloatingBorderSize();
+    FCapture = std::make_unique<TCaptureHold>(FWindow.GetHandle());
     FTracking = true;
     DispatchPendingPaintMessages();
-    if (!W.FSmoothDrag) {
+    if (!FWindow.FSmoothDrag) {
         FOutline.Begin();
         FOutline.Move(FStartRect, FThickness);
     }
-    if (W.FFloatingResizeOptions.Contains(froClipCursor) && !UsingMultipleMonitors()) {
+    if (FWindow.FFloatingResizeOptions.Contains(froClipCursor) && !UsingMultipleMonitors()) {
         const TRect screen = GetPrimaryScreenRect(false);
         ClipCursor(&screen);
         FClipped = true;
@@ -545,7 +551,7 @@ void TTBCustomDockableWindow::TResizeLoop::Run()
         DispatchMessage(&msg);
     }
     EndTracking();
-    if (apply && !W.FSmoothDrag)
+    if (apply && !FWindow.FSmoothDrag)
         Apply(FRect);
 }
 
@@ -553,8 +559,8 @@ void TTBCustomDockableWindow::TResizeLoop::Track(TPoint cursor)
 {
     FCursor = cursor;
     FRect = TrackResizeRect(FEdge, FStartRect, FStartCursor, cursor, FLimits);
-    W.ResizeTrack(FRect, FStartRect);
-    if (W.FSmoothDrag)
+    FWindow.ResizeTrack(FRect, FStartRect);
+    if (FWindow.FSmoothDrag)
         Apply(FRect);
     else
         FOutline.Move(FRect, FThickness);
@@ -563,17 +569,17 @@ void TTBCustomDockableWindow::TResizeLoop::Track(TPoint cursor)
 void TTBCustomDockableWindow::TResizeLoop::Apply(const TRect& rect)
 {
     // A size the hook settles on (a floating toolbar's wrap width) is laid out once, when the update ends.
-    W.BeginUpdate();
+    FWindow.BeginUpdate();
     try {
-        W.ResizeAccept();
+        FWindow.ResizeAccept();
         FFrame.SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        W.SetBounds(0, 0, FFrame.GetClientWidth(), FFrame.GetClientHeight());
+        FWindow.SetBounds(0, 0, FFrame.GetClientWidth(), FFrame.GetClientHeight());
     } catch (...) {
-        W.EndUpdate();
+        FWindow.EndUpdate();
         throw;
     }
-    W.EndUpdate();
-    W.MoveOnScreen(true);
+    FWindow.EndUpdate();
+    FWindow.MoveOnScreen(true);
 }
 
 void TTBCustomDockableWindow::TResizeLoop::EndTracking()

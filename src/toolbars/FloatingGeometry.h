@@ -103,8 +103,6 @@ public:
 
     /// The wrap width of the last snapped size (0 for the widest, which does not wrap); what ResizeAccept sets.
     [[nodiscard]] int GetFloatingWidth() const { return FFloatingWidth; }
-    /// Frame sizes, sorted by the dimension the edge changes, largest first.
-    [[nodiscard]] const std::vector<toolkit::TSize>& GetSizes() const { return FSizes; }
     /// How far the cursor must move before the frame leaves its start size.
     [[nodiscard]] int GetThreshold() const { return FThreshold; }
 

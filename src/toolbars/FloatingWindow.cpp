@@ -4,8 +4,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/DockableWindow.h"
+#include "toolbars/PrintEmulation.h"
 
 namespace ovrel::toolbars {
 
@@ -67,11 +67,6 @@ TCustomForm* TTBFloatingWindowParent::TargetForm() const
 TFloatingFrameMetrics TTBFloatingWindowParent::Metrics() const
 {
     return FDockableWindow != nullptr ? FDockableWindow->GetFloatingFrameMetrics() : TFloatingFrameMetrics{};
-}
-
-TRect TTBFloatingWindowParent::GetCaptionRect(bool excludeClose) const
-{
-    return FloatingCaptionRect(TSize{GetWidth(), GetHeight()}, Metrics(), excludeClose);
 }
 
 TRect TTBFloatingWindowParent::GetCloseButtonRect() const

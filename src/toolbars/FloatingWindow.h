@@ -34,7 +34,6 @@ public:
     [[nodiscard]] toolkit::TCustomForm* GetOwnerForm() const { return FOwnerForm; }
     void SetOwnerForm(toolkit::TCustomForm* value) { FOwnerForm = value; }
     /// Set by the hosted window: whether the frame may show at all.
-    [[nodiscard]] bool GetShouldShow() const { return FShouldShow; }
     void SetShouldShow(bool value);
     [[nodiscard]] bool GetCloseButtonDown() const { return FCloseButtonDown; }
     /// Frees the frame; from inside one of its own message handlers, once the outermost has returned (the
@@ -43,8 +42,7 @@ public:
 
     /// Repaints some parts of the frame now, when it has a window that shows.
     void RedrawFloatingFrame(unsigned what);
-    /// The caption bar and its close button, window coordinates.
-    [[nodiscard]] toolkit::TRect GetCaptionRect(bool excludeClose) const;
+    /// The close button of the caption bar, window coordinates.
     [[nodiscard]] toolkit::TRect GetCloseButtonRect() const;
 
 protected:

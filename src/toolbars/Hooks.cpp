@@ -1,5 +1,6 @@
 #include "toolbars/Hooks.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 
 #include <algorithm>
@@ -45,9 +46,10 @@ struct TRegistry {
 
 TRegistry& Registry()
 {
-    // Its end at exit only frees memory: the hooks go with the process, and the window layer may be gone.
-    static TRegistry registry;
-    return registry;
+    // Never destroyed: a window destroyed while the process ends (the deferred-call window of a thread as the
+    // thread ends) still runs the hooks, which go with the process.
+    static NeverDestroyed<TRegistry> registry;
+    return *registry;
 }
 
 class LayerHookInstaller final : public IHookInstaller {

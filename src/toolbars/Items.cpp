@@ -1,9 +1,11 @@
 #include "toolbars/Items.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/ListHelpers.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
 
@@ -50,17 +52,19 @@ template <class F> void Guarded(F f)
     }
 }
 
-// Ends an update on every way out.
-class TUpdateScope {
-public:
-    explicit TUpdateScope(TTBCustomItem& item) : FItem(item) { FItem.BeginUpdate(); }
-    ~TUpdateScope() { FItem.EndUpdate(); }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
-
-private:
-    TTBCustomItem& FItem;
-};
+// Runs body inside BeginUpdate and EndUpdate, ending the update on every way out. Not a destructor's work:
+// a listener may throw at the end of the update, and that error goes on to the caller.
+template <class F> void InUpdate(TTBCustomItem& item, F body)
+{
+    item.BeginUpdate();
+    try {
+        body();
+    } catch (...) {
+        item.EndUpdate();
+        throw;
+    }
+    item.EndUpdate();
+}
 
 TTBCustomItem* SearchShortCut(TTBCustomItem* item, TShortCut shortCut, TTBCustomItem*& topItem, int linkLevels)
 {
@@ -329,6 +333,7 @@ void TTBCustomItem::TearDown()
     if (FTornDown)
         return;
     FTornDown = true;
+    FLife.Expire();
     CancelDeferredCalls(this);
     FreeChildren();
     if (FParent != nullptr)
@@ -379,9 +384,10 @@ void TTBCustomItem::Insert(int newIndex, TTBCustomItem* item)
     }
     FItems.insert(FItems.begin() + newIndex, item);
     item->FParent = this;
-    TUpdateScope update(*this);
-    Notify(tbcInserted, newIndex, item);
-    item->RefreshOptions();
+    InUpdate(*this, [this, newIndex, item] {
+        Notify(tbcInserted, newIndex, item);
+        item->RefreshOptions();
+    });
 }
 
 void TTBCustomItem::Delete(int index)
@@ -413,22 +419,16 @@ void TTBCustomItem::Move(int curIndex, int newIndex)
         return;
     CheckIndex(newIndex, GetCount());
     TTBCustomItem* child = GetItem(curIndex);
-    TUpdateScope update(*this);
-    Delete(curIndex);
-    Insert(newIndex, child);
+    InUpdate(*this, [this, curIndex, newIndex, child] {
+        Delete(curIndex);
+        Insert(newIndex, child);
+    });
 }
 
 void TTBCustomItem::Clear()
 {
     // One update around it all: a view that listens lays out once, not after each child.
-    BeginUpdate();
-    try {
-        FreeChildren();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    InUpdate(*this, [this] { FreeChildren(); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -827,8 +827,10 @@ void TTBCustomItem::Click()
 
 void TTBCustomItem::DoPopup(TTBCustomItem* sender, bool fromLink)
 {
+    const TLifeToken::TObserver life = FLife.Observe();
     OnPopup(sender, fromLink);
-    if ((FItemStyle & itsSplitButton) == 0)
+    // A handler that rebuilt the menu may have freed this item.
+    if (!life.Expired() && (FItemStyle & itsSplitButton) == 0)
         Click();
 }
 
@@ -857,7 +859,9 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
     const TShortCut shortCut = ShortCut(LOWORD(message.WParam), KeyDataToShiftState(message.LParam));
     if (shortCut == 0)
         return false;
-    // An OnPopup may rebuild its children, losing the item found: the search starts over once, no more.
+    // An OnPopup may rebuild its children, losing the item found, or rebuild the menu that holds it, freeing
+    // the level itself: the search starts over once, no more.
+    const TLifeToken::TObserver self = FLife.Observe();
     for (int attempt = 0; attempt < 2; ++attempt) {
         TTBCustomItem* topItem = nullptr;
         TTBCustomItem* found = FindItemWithShortCut(shortCut, topItem);
@@ -867,16 +871,24 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
         while (level != nullptr) {
             if (!level->FEnabled)
                 return false;
+            const TLifeToken::TObserver levelLife = level->FLife.Observe();
             if (!IsDesigning(*this)) {
                 TTBCustomItem* linked = ResolveLinkSubitems(level);
-                for (int i = 0; i < linked->GetCount(); ++i)
+                for (int i = 0; !levelLife.Expired() && i < linked->GetCount(); ++i)
                     linked->GetItem(i)->InitiateAction();
             }
-            if ((level->FItemStyle & itsInlineGroup) == 0) {
+            if (!levelLife.Expired() && (level->FItemStyle & itsInlineGroup) == 0) {
                 TTBCustomItem* linked = ResolveLinkSubitems(level);
                 if (linked != level)
                     Guarded([linked, level] { linked->DoPopup(level, true); });
-                Guarded([level] { level->DoPopup(level, false); });
+                if (!levelLife.Expired())
+                    Guarded([level] { level->DoPopup(level, false); });
+            }
+            if (self.Expired())
+                return false;
+            if (levelLife.Expired()) {
+                found = nullptr;
+                break;
             }
             found = level->FindItemWithShortCut(shortCut, topItem);
             if (found == nullptr)
@@ -1119,12 +1131,12 @@ void ExecuteDoneAction(const TMenuDoneAction& action)
 
 TFont* SharedMenuFont()
 {
-    static const std::unique_ptr<TFont> font = [] {
+    static NeverDestroyed<std::unique_ptr<TFont>> font([] {
         auto made = std::make_unique<TFont>();
         ReadMenuFont(*made);
         return made;
-    }();
-    return font.get();
+    }());
+    return font->get();
 }
 
 void UpdateSharedMenuFont() { ReadMenuFont(*SharedMenuFont()); }

@@ -179,7 +179,7 @@ public:
                                               toolkit::TPoint popupPoint, toolkit::TPopupAlignment alignment) = 0;
 };
 
-/// The factory in place; by default one that opens nothing.
+/// The factory in place; by default one that opens the item's own pop-up window (GetPopupWindowClass).
 [[nodiscard]] ITBPopupFactory& PopupFactory();
 /// Puts factory in place (borrowed; must outlive its use); null restores the default. Returns the previous one.
 ITBPopupFactory* SetPopupFactory(ITBPopupFactory* factory);
@@ -281,6 +281,9 @@ public:
     void Notify(TTBItemChange kind, int index, TTBCustomItem* item);
     void BeginUpdate();
     void EndUpdate();
+    /// Taken before calling out to handlers that may free the item (an OnPopup that rebuilds its menu);
+    /// expired as soon as the item begins to go.
+    [[nodiscard]] toolkit::TLifeToken::TObserver Observe() const { return FLife.Observe(); }
 
     // -- Properties ------------------------------------------------------------------------------------------
     [[nodiscard]] toolkit::TBasicAction* GetAction() const;
@@ -334,7 +337,7 @@ public:
     [[nodiscard]] toolkit::TComponent* GetHostComponent() const { return FHostComponent; }
     void SetHostComponent(toolkit::TComponent* value) { FHostComponent = value; }
     /// Whether a property ("Caption", "OnClick", ...) is written when streamed: not while the action supplies it.
-    [[nodiscard]] bool IsPropertyStored(std::string_view name) const;
+    [[nodiscard]] bool IsPropertyStored(std::string_view name) const override;
 
     // -- Shortcuts -------------------------------------------------------------------------------------------
     /// The text after the first Tab of Caption; else the shortcut's name.
@@ -461,6 +464,7 @@ private:
     TTBCustomItem* FLinkSubitems = nullptr;
     bool FVisible = true;
     bool FTornDown = false;
+    toolkit::TLifeToken FLife;
 };
 
 /// The invisible top of the tree of a toolbar or pop-up menu.

@@ -6,7 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/Monitors.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/Popup.h"
 #include "toolbars/View.h"
 #include "toolbars/View_p.h"
@@ -29,6 +30,71 @@ bool Overlaps(const TPopupPositionRec& r, int x, int y)
 
 bool gPopupSoundPlayed = false;
 
+// The parent item's rectangle on the screen (the point, for a pop-up at a point) and the monitor it is on; a
+// pop-up opened from another stays on that one's monitor.
+struct TPopupOrigin {
+    TRect ParentItemRect;
+    TRect Monitor;
+};
+
+TPopupOrigin PopupOriginOf(const TTBView* parentView, const TTBItemViewer* parentViewer, TPoint popupPoint)
+{
+    TPopupOrigin origin{TRect{popupPoint.x, popupPoint.y, popupPoint.x, popupPoint.y}, TRect{}};
+    if (parentView == nullptr) {
+        origin.Monitor = GetRectOfMonitorContainingPoint(popupPoint, false);
+        return origin;
+    }
+    origin.ParentItemRect = parentViewer->GetBoundsRect();
+    const TPoint client = parentView->GetClientOriginOnScreen();
+    OffsetRect(&origin.ParentItemRect, client.x, client.y);
+    origin.Monitor = parentView->GetMonitorRect();
+    if (IsRectEmpty(&origin.Monitor))
+        origin.Monitor = GetRectOfMonitorContainingRect(origin.ParentItemRect, false);
+    return origin;
+}
+
+// Where the window of size goes before GetPopupPosition keeps it on the monitor: at the point by the
+// alignment, beside a submenu's parent item, or below (beside, in a vertical view) the item it drops from.
+TPoint FirstPopupPlace(const TTBView* parentView, const TTBView* chevronView, bool asSubmenu,
+                       const TRect& parentItemRect, TPoint popupPoint, TPopupAlignment alignment, TPoint frame,
+                       TSize size)
+{
+    if (parentView == nullptr) {
+        const int x = alignment == paRight    ? popupPoint.x - size.cx
+                      : alignment == paCenter ? popupPoint.x - size.cx / 2
+                                              : popupPoint.x;
+        return TPoint{x, popupPoint.y};
+    }
+    if (asSubmenu)
+        return TPoint{parentItemRect.right - frame.x, parentItemRect.top - frame.y};
+    if (chevronView != nullptr) {
+        if (chevronView->IsVertical())
+            return TPoint{parentItemRect.left - size.cx, parentItemRect.top};
+        return TPoint{parentItemRect.right - size.cx, parentItemRect.bottom};
+    }
+    if (parentView->IsVertical())
+        return TPoint{parentItemRect.left - size.cx, parentItemRect.top};
+    const int x = GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? parentItemRect.right - size.cx : parentItemRect.left;
+    return TPoint{x, parentItemRect.bottom};
+}
+
+// Shows the window, with the "MenuPopup" sound when the placement and the user's settings ask for it.
+void ShowWithSound(TTBPopupWindow& window, bool playSound)
+{
+    if (!playSound || !IsMenuSoundEnabled("MenuPopup")) {
+        window.Show();
+    } else if (!gPopupSoundPlayed) {
+        // The first sound of the process can take a while to load: the menu shows complete before it.
+        gPopupSoundPlayed = true;
+        window.Show();
+        UpdateWindow(window.GetHandle());
+        PlaySound("MenuPopup", SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP);
+    } else {
+        PlaySound("MenuPopup", SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP);
+        window.Show();
+    }
+}
+
 // Opens the pop-up windows of the items' own window classes.
 class TPopupWindows final : public ITBPopupFactory {
 public:
@@ -41,10 +107,19 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
                                         bool asSubmenu, bool selectFirstItem, bool customizing, TPoint popupPoint,
                                         TPopupAlignment alignment)
 {
+    // The handlers below may rebuild the menu that holds the item (a list of recent files), freeing the item
+    // or its viewer: then nothing is left to open from.
+    const TLifeToken::TObserver itemLife = item.Observe();
+    // Without a parent viewer, the item's life stands in for it.
+    const TLifeToken::TObserver viewerLife = parentViewer != nullptr ? parentViewer->Observe() : item.Observe();
+    const auto gone = [&itemLife, &viewerLife] { return itemLife.Expired() || viewerLife.Expired(); };
     TTBCustomItem* linked = ResolveLinkSubitems(&item);
     if (linked != &item)
         linked->DoPopup(&item, true);
-    item.DoPopup(&item, false);
+    if (!itemLife.Expired())
+        item.DoPopup(&item, false);
+    if (gone())
+        return nullptr;
 
     // A chevron shows the children of its toolbar's items.
     TTBView* chevronView = item.GetChevronParentView();
@@ -61,18 +136,7 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
         window->SetColor(clBtnFace);
     }
 
-    TRect parentItemRect{popupPoint.x, popupPoint.y, popupPoint.x, popupPoint.y};
-    TRect monitor;
-    if (parentView != nullptr) {
-        parentItemRect = parentViewer->GetBoundsRect();
-        const TPoint origin = parentView->GetClientOriginOnScreen();
-        OffsetRect(&parentItemRect, origin.x, origin.y);
-        monitor = parentView->GetMonitorRect();
-        if (IsRectEmpty(&monitor))
-            monitor = GetRectOfMonitorContainingRect(parentItemRect, false);
-    } else {
-        monitor = GetRectOfMonitorContainingPoint(popupPoint, false);
-    }
+    const auto [parentItemRect, monitor] = PopupOriginOf(parentView, parentViewer, popupPoint);
     view->SetMonitorRect(monitor);
 
     const TPoint frame = window->GetNCSize();
@@ -81,37 +145,17 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
     else
         view->SetMaxHeight(monitor.bottom - monitor.top - 2 * frame.y);
 
-    if (selectFirstItem)
-        view->Select(view->FirstSelectable());
+    if (selectFirstItem) {
+        view->Select(view->FirstSelectable());  // the first item's OnSelect runs
+        if (gone())
+            return nullptr;
+    }
     view->EnsureLayout();
     const int width = window->GetWidth();
     const int height = window->GetHeight();
 
-    int x = 0;
-    int y = 0;
-    if (parentView == nullptr) {
-        x = alignment == paRight    ? popupPoint.x - width
-            : alignment == paCenter ? popupPoint.x - width / 2
-                                    : popupPoint.x;
-        y = popupPoint.y;
-    } else if (asSubmenu) {
-        x = parentItemRect.right - frame.x;
-        y = parentItemRect.top - frame.y;
-    } else if (chevronView != nullptr) {
-        if (chevronView->IsVertical()) {
-            x = parentItemRect.left - width;
-            y = parentItemRect.top;
-        } else {
-            x = parentItemRect.right - width;
-            y = parentItemRect.bottom;
-        }
-    } else if (parentView->IsVertical()) {
-        x = parentItemRect.left - width;
-        y = parentItemRect.top;
-    } else {
-        x = GetSystemMetrics(SM_MENUDROPALIGNMENT) != 0 ? parentItemRect.right - width : parentItemRect.left;
-        y = parentItemRect.bottom;
-    }
+    const TPoint place = FirstPopupPlace(parentView, chevronView, asSubmenu, parentItemRect, popupPoint, alignment,
+                                         frame, TSize{width, height});
 
     TPopupPositionRec rec;
     rec.AsSubmenu = asSubmenu;
@@ -121,8 +165,8 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
     rec.ParentItemRect = parentItemRect;
     rec.FrameX = frame.x;
     rec.FrameY = frame.y;
-    rec.X = x;
-    rec.Y = y;
+    rec.X = place.x;
+    rec.Y = place.y;
     rec.Width = width;
     rec.Height = height;
     item.GetPopupPosition(parentView, rec);
@@ -135,18 +179,7 @@ TWinControl* TPopupWindows::CreatePopup(TTBCustomItem& item, TTBView* parentView
         parentView->PopupOpened(window.get(), view, parentViewer);
 
     view->SetState(static_cast<TTBViewState>(view->GetState() | ViewStateDrawInOrder));
-    if (!rec.PlaySound || !IsMenuSoundEnabled("MenuPopup")) {
-        window->Show();
-    } else if (!gPopupSoundPlayed) {
-        // The first sound of the process can take a while to load: the menu shows complete before it.
-        gPopupSoundPlayed = true;
-        window->Show();
-        UpdateWindow(window->GetHandle());
-        PlaySound("MenuPopup", SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP);
-    } else {
-        PlaySound("MenuPopup", SND_ALIAS | SND_ASYNC | SND_NODEFAULT | SND_NOSTOP);
-        window->Show();
-    }
+    ShowWithSound(*window, rec.PlaySound);
 
     ui::NotifyWinEvent(EVENT_SYSTEM_MENUPOPUPSTART, window->GetHandle(), OBJID_CLIENT, CHILDID_SELF);
     if (view->GetSelected() != nullptr)
@@ -170,8 +203,6 @@ ITBPopupFactory& PopupFactory()
 }
 
 ITBPopupFactory* SetPopupFactory(ITBPopupFactory* factory) { return std::exchange(InstalledFactory(), factory); }
-
-bool GetPopupSoundPlayed() { return gPopupSoundPlayed; }
 
 void SetPopupSoundPlayed(bool value) { gPopupSoundPlayed = value; }
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
+#include "toolbars/MessageQueue.h"
 #include "toolbars/View_p.h"
 #include "toolkit/Forms.h"
 #include "toolkit/Menus.h"

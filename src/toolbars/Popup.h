@@ -117,7 +117,6 @@ private:
 
 /// Whether the process has played its first "MenuPopup" sound: that one plays once the pop-up is painted,
 /// later ones before it shows. Tests set it back.
-[[nodiscard]] bool GetPopupSoundPlayed();
 void SetPopupSoundPlayed(bool value);
 
 }  // namespace ovrel::toolbars

@@ -9,7 +9,8 @@
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolbars/Animation.h"
-#include "toolbars/Common.h"
+#include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/View_p.h"
 #include "toolkit/Forms.h"
 

@@ -7,8 +7,9 @@
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolbars/AccObjects.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 
@@ -205,10 +206,6 @@ void TTBCustomToolbar::Build()
 
 void TTBCustomToolbar::BeforeDestruction()
 {
-    if (FMenuBarHooked) {
-        UnregisterHookProc(&TTBCustomToolbar::MenuBarHookProc);
-        FMenuBarHooked = false;
-    }
     FMenuBar = false;
     FProcessShortCuts = false;
     UpdateMainWindowHook();

@@ -212,7 +212,6 @@ private:
     void ClearSelectionUnlessCaptured();
     [[nodiscard]] bool IsDesigning() const { return GetComponentState().Contains(toolkit::csDesigning); }
     void UpdateMainWindowHook();
-    static void MenuBarHookProc(THookProcCode code, ui::HWND window, ui::WPARAM wParam, ui::LPARAM lParam);
 
     TTBCustomItem* FItems = nullptr;  // owned
     TTBChevronItem* FChevronItem = nullptr;  // owned
@@ -225,7 +224,6 @@ private:
     bool FMenuBar = false;
     bool FProcessShortCuts = false;
     int FFloatingWidth = 0;
-    bool FMenuBarHooked = false;
     bool FMainWindowHooked = false;
     int FIgnoreMouseLeave = 0;
     int FDisableAlign = 0;

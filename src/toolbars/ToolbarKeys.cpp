@@ -2,10 +2,10 @@
 // and the shortcuts of toolbars run from the keys of their form while their menus are closed.
 #include "toolbars/Toolbar.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolbars/Dock.h"
-#include "toolbars/Hooks.h"
 #include "toolkit/Forms.h"
 
 #include <algorithm>
@@ -16,13 +16,20 @@ namespace ovrel::toolbars {
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 
+namespace {
+
+// The low four bits of a system command are the system's own.
+constexpr WPARAM SysCommandBits = 0xFFF0;
+
+}  // namespace
+
 // The application's main-window hook, shared by every toolbar that runs shortcuts.
 class TTBCustomToolbar::TMainWindowHook {
 public:
     static TMainWindowHook& Instance()
     {
-        static TMainWindowHook hook;
-        return hook;
+        static NeverDestroyed<TMainWindowHook> hook;  // hooked into the application until the process ends
+        return *hook;
     }
     [[nodiscard]] TWindowHook Method() { return TWindowHook(this, &TMainWindowHook::Hook); }
 
@@ -112,12 +119,6 @@ void TTBCustomToolbar::UpdateMainWindowHook()
     FMainWindowHooked = wanted;
 }
 
-void TTBCustomToolbar::MenuBarHookProc(THookProcCode, HWND, WPARAM, LPARAM)
-{
-    // The menu bar of a multiple-document form turns Alt keys of its client windows into menu keys; this
-    // program has no such forms.
-}
-
 void TTBCustomToolbar::SetProcessShortCuts(bool value)
 {
     if (value == FProcessShortCuts)
@@ -142,13 +143,6 @@ void TTBCustomToolbar::SetMenuBar(bool value)
         SetShrinkMode(value ? tbsmWrap : tbsmChevron);
         SetCloseButton(!value);
         SetProcessShortCuts(value);
-    }
-    if (value && !FMenuBarHooked) {
-        RegisterHookProc(&TTBCustomToolbar::MenuBarHookProc, THookProcCodes{hcGetMessage}, IsDesigning());
-        FMenuBarHooked = true;
-    } else if (!value && FMenuBarHooked) {
-        UnregisterHookProc(&TTBCustomToolbar::MenuBarHookProc);
-        FMenuBarHooked = false;
     }
     UpdateMainWindowHook();
 }
@@ -189,7 +183,7 @@ bool TTBCustomToolbar::KeyboardOpen(char32_t ch, bool requirePrimary)
 void TTBCustomToolbar::WMSysCommand(TMessage& message)
 {
     const auto ch = static_cast<char32_t>(message.LParam);
-    if ((message.WParam & 0xFFF0) != SC_KEYMENU || !FMenuBar || !GetEnabled() || !GetShowing() || ch == U' ' ||
+    if ((message.WParam & SysCommandBits) != SC_KEYMENU || !FMenuBar || !GetEnabled() || !GetShowing() || ch == U' ' ||
         ui::GetCapture() != nullptr) {
         DefaultHandler(message);
         return;

@@ -89,7 +89,7 @@ public:
     virtual void Run(TTBView& view, TTBEnterToolbarLoopOptions options) = 0;
 };
 
-/// The loop in place; by default one that returns at once.
+/// The loop in place; by default the modal handler over the view's window.
 [[nodiscard]] ITBModalLoop& ModalLoop();
 /// Puts loop in place (borrowed; must outlive its use); null restores the default. Returns the previous one.
 ITBModalLoop* SetModalLoop(ITBModalLoop* loop);
@@ -279,8 +279,7 @@ public:
     void NotifyFocus();
     /// This view's accessibility object, made on first request; the view keeps its own reference.
     [[nodiscard]] TTBViewAccObject* GetAccObject();
-    /// WM_GETOBJECT: whether the view answered it. Only an accessibility library could take the object to a
-    /// client, and none is bound, so the window's default answers.
+    /// WM_GETOBJECT: whether the view answered it (with its object, for the client area).
     bool HandleGetObject(toolkit::TMessage& message);
     /// Runs the menu loop of a toolbar view, then carries out its done action.
     void EnterToolbarLoop(TTBEnterToolbarLoopOptions options);
@@ -301,6 +300,7 @@ protected:
 
 private:
     friend class TTBItemViewer;
+    class TLayoutPass;  // the steps of ComputeLayout
 
     // Viewer list
     void BuildViewers();

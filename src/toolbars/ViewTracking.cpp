@@ -6,7 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
 #include "toolbars/AccObjects.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 
@@ -100,8 +101,16 @@ void TTBView::SetSelected(TTBItemViewer* viewer, bool viaMouse)
             }
         }
         CancelCapture();
-        if (old != nullptr)
+        if (old != nullptr) {
+            // An OnSelect handler may rebuild the items, freeing the viewer that leaves or the one to select.
+            const TLifeToken::TObserver oldLife = old->Observe();
+            const TLifeToken::TObserver newLife = viewer != nullptr ? viewer->Observe() : oldLife;
             old->Leaving();
+            if (viewer != nullptr && newLife.Expired())
+                viewer = nullptr;
+            if (oldLife.Expired())
+                old = nullptr;
+        }
         FSelected = viewer;
         FSelectedViaMouse = viaMouse;
     }
@@ -121,7 +130,11 @@ void TTBView::SetSelected(TTBItemViewer* viewer, bool viaMouse)
     if (viewer != nullptr) {
         if (HasStyle(viewer->GetItem(), itsRedrawOnSelect))
             InvalidateViewer(viewer);
+        const TLifeToken::TObserver life = viewer->Observe();
         viewer->Entering(old);
+        // The handler rebuilt the items and freed the viewer, or selected another, which did its own work.
+        if (life.Expired() || FSelected != viewer)
+            return;
     }
     NotifyFocus();
 
@@ -518,8 +531,13 @@ void TTBView::EndModalWithSystemKey(HWND window, char32_t ch)
 void TTBView::ExecuteSelected(bool givePriority)
 {
     if (FSelected != nullptr && FSelected->GetItem()->GetEnabled()) {
-        const TTBCustomItem* item = FSelected->GetItem();
+        const TTBItemViewer* selected = FSelected;
+        const TLifeToken::TObserver life = selected->Observe();
+        const TTBCustomItem* item = selected->GetItem();
         if (!HasStyle(item, itsSplitButton) && OpenChildPopup(true))
+            return;
+        // The pop-up's handlers rebuilt the menu and freed the item, or chose another: the menu stays.
+        if (life.Expired() || FSelected != selected)
             return;
         if (HasStyle(item, itsSelectable)) {
             FSelected->Execute(givePriority);
@@ -653,8 +671,8 @@ bool TTBView::HandleGetObject(TMessage& message)
 {
     if (static_cast<LONG>(message.LParam) != OBJID_CLIENT || !InitAccessibilityLibrary())
         return false;
-    (void)GetAccObject();
-    return false;
+    message.Result = LresultFromObject(GetAccObject());
+    return true;
 }
 
 void TTBView::EnterToolbarLoop(TTBEnterToolbarLoopOptions options)

@@ -40,6 +40,8 @@ public:
     /// A separator that the layout turned into the gap between two wrapped lines.
     [[nodiscard]] bool IsDrawnAsLineBreak() const { return FDrawnAsLineBreak; }
     [[nodiscard]] bool GetPaintPending() const { return FPaintPending; }
+    /// Taken before calling out to handlers that may rebuild the view's items and so free this viewer.
+    [[nodiscard]] toolkit::TLifeToken::TObserver Observe() const { return FLife.Observe(); }
 
     // -- Texts and predicates --------------------------------------------------------------------------------
     /// The caption up to the first Tab.
@@ -105,7 +107,6 @@ public:
     /// active window or one of its parents.
     [[nodiscard]] bool IsWindowUsable() const;
 
-protected:
 private:
     friend class TTBView;
 
@@ -125,6 +126,7 @@ private:
     bool FDrawnAsLineBreak = false;
     TTBItemViewerAccObject* FAccObject = nullptr;  // one reference held
     toolkit::TSize FMeasuredSize{-1, -1};  // what CalcSize gave at the last layout that measured
+    toolkit::TLifeToken FLife;
 };
 
 /// The viewer of a separator: a gap with an etched line.

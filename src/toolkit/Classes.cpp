@@ -246,6 +246,8 @@ void TPersistent::AssignError(const TPersistent* source) const
 
 TPersistent* TPersistent::GetOwner() const { return nullptr; }
 
+bool TPersistent::IsPropertyStored(std::string_view) const { return true; }
+
 std::string TPersistent::GetNamePath() const
 {
     std::string result = ClassNameOf(*this);

@@ -301,6 +301,9 @@ public:
     /// The published properties of this class; every class with properties of its own overrides both.
     static const TPropertyTable& ClassProperties();
     [[nodiscard]] virtual const TPropertyTable& GetPropertyTable() const;
+    /// Whether the writer writes the published property of that name; every one in the base. A property left
+    /// out keeps, when read back, what the object gives it itself.
+    [[nodiscard]] virtual bool IsPropertyStored(std::string_view name) const;
 
 protected:
     virtual void AssignTo(TPersistent* dest) const;

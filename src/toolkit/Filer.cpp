@@ -110,7 +110,7 @@ void TWriter::WriteProperties(const TPersistent* instance)
     for (const TPropertyTable* table : TablesBaseFirst(*instance))
         for (const TPropInfo& info : table->GetOwnProperties()) {
             // The name travels with the class name.
-            if (component != nullptr && info.Name == "Name")
+            if ((component != nullptr && info.Name == "Name") || !instance->IsPropertyStored(info.Name))
                 continue;
             WriteValue(*instance, info);
         }

@@ -62,7 +62,8 @@ public:
     void WriteRootComponent(TComponent* root);
     /// One component and its children (no signature).
     void WriteComponent(TComponent* component);
-    /// The published properties that can be read back, then the defined ones, then the list's end.
+    /// The published properties that are stored (IsPropertyStored) and can be read back, then the defined
+    /// ones, then the list's end.
     void WriteProperties(const TPersistent* instance);
 
     void WriteSignature();

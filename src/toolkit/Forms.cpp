@@ -1,5 +1,6 @@
 #include "toolkit/Forms.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/QtText.h"
 #include "platform/ui/Services.h"
 #include "toolkit/Lists.h"
@@ -964,8 +965,8 @@ namespace {
 /// The application made by Application() or installed by SetApplication.
 std::unique_ptr<TApplication>& OwnedApplication()
 {
-    static std::unique_ptr<TApplication> owned;
-    return owned;
+    static ui::NeverDestroyed<std::unique_ptr<TApplication>> owned;
+    return *owned;
 }
 }  // namespace
 
@@ -993,8 +994,8 @@ TApplication* SetApplication(TApplication* application)
 
 TScreen* Screen()
 {
-    static TScreen screen(nullptr);
-    return &screen;
+    static ui::NeverDestroyed<TScreen> screen(nullptr);
+    return &*screen;
 }
 
 TMouse* Mouse()

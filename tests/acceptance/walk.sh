@@ -39,48 +39,67 @@ fail() {
   exit 1
 }
 step=0
+# A screenshot of the screen once it has settled: grabbed again until two grabs in a row agree, so that a repaint
+# or a menu's animation under way is not what it shows.
 shot() {
   step=$((step + 1))
-  sleep 0.6
-  "$probe" grab "$shots/$(printf '%02d' $step)-$1.png" 2>/dev/null || fail "screenshot $1 is blank"
   last="$shots/$(printf '%02d' $step)-$1.png"
-}
-pixel() { "$probe" pixel "$last" "$1" "$2" 2>/dev/null; }
-# wait_for WHAT COMMAND...: waits up to 10 s for the command to succeed, so that no key goes out before the window it
-# is meant for has come or gone.
-wait_for() {
-  local what=$1
-  shift
-  for _ in $(seq 50); do
-    "$@" && return 0
-    sleep 0.2
+  local blank
+  rm -f "$work/previous.png"
+  for _ in $(seq 25); do
+    blank=0
+    "$probe" grab "$last" 2>/dev/null || blank=1
+    cmp -s "$last" "$work/previous.png" && break
+    cp "$last" "$work/previous.png"
   done
-  fail "$what"
+  [ "$blank" = 0 ] || fail "screenshot $1 is blank"
 }
+. "$(dirname "$0")/wait.sh"
 # The program's windows on the screen: the main window, and each dialog, message box or pop-up over it.
 windows_are() { [ "$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | wc -l)" = "$1" ]; }
+# A window of the program other than the main one holds the keyboard focus: a dialog that has just shown takes
+# it a moment later, and a key sent before goes to the main window, which the dialog blocks.
+dialog_focused() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ "$focus" != "$window" ] && xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | grep -qx "$focus"
+}
 tag_is() { [ "$("$probe" tag "$1" "$2")" = "$3" ]; }
 click() { xdotool mousemove "$1" "$2" sleep 0.15 click 1; }
+# The preview on the screen now: empty (white), or showing an image (neither white nor a window not drawn yet).
+preview_colour() { "$probe" screen "${preview[@]}" 2>/dev/null; }
+preview_empty() { [ "$(preview_colour)" = FFFFFF ]; }
+preview_shows_image() {
+  local colour
+  colour=$(preview_colour)
+  [ -n "$colour" ] && [ "$colour" != FFFFFF ] && [ "$colour" != 000000 ]
+}
+opened_has() { grep -q "$1" "$work/opened.txt" 2>/dev/null; }
 
+main_window_shown() {
+  window=$(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null | head -1 || true)
+  [ -n "$window" ]
+}
+main_window_focused() {
+  xdotool windowfocus "$window" 2>/dev/null || return 1
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
+}
 start() {
   (cd "$work" && HOME="$work/home" PATH="$work/bin:$PATH" QT_QPA_PLATFORM=xcb ./app/exif-ovrel >>"$work/app.log" 2>&1) &
   pid=$!
-  for _ in $(seq 50); do
-    window=$(xdotool search --class exif-ovrel 2>/dev/null | head -1 || true)
-    [ -n "$window" ] && break
-    sleep 0.2
-  done
-  [ -n "$window" ] || fail "no window"
-  sleep 1
+  wait_for "no window" main_window_shown
   # Plain Xvfb has no window manager: the main window takes the keyboard focus from us.
-  xdotool windowfocus "$window"
+  wait_for "the main window did not take the keyboard focus" main_window_focused
 }
+# The program runs while its job does: a process id looked up with kill may already be another process's, as ids
+# wrap within seconds while the suite runs.
+running() { jobs -rp | grep -qx "$pid"; }
 stop() {
   for _ in $(seq 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    running || break
     sleep 0.2
   done
-  if kill -0 "$pid" 2>/dev/null; then
+  if running; then
     kill "$pid"
     fail "the program did not end on File > Exit"
   fi
@@ -122,11 +141,11 @@ edit_dialog_face=(450 300)
 # 1. A fresh start reads nothing; the folder chosen in the tree (typed, as the tree searches by name) fills the
 # list, the grid and the preview.
 start
+wait_for "the preview shows something before a folder was chosen" preview_empty
 shot start
-[ "$(pixel "${preview[@]}")" = FFFFFF ] || fail "the preview shows something before a folder was chosen"
 xdotool type photos
+wait_for "the preview of the first image is missing" preview_shows_image
 shot folder-chosen
-[ "$(pixel "${preview[@]}")" != FFFFFF ] || fail "the preview of the first image is missing"
 
 # 1b. An open menu casts its shadow: the pixels just right of and below the File menu are darker than with the
 # menu closed, and once it closes they are what they were. A first open and close lets the activation settle, so
@@ -194,8 +213,7 @@ click "${row2[@]}"
 xdotool keyup ctrl
 shot two-selected
 xdotool mousemove "${row1[@]}" sleep 0.15 click --repeat 2 --delay 80 1
-sleep 1
-grep -q "alpha.jpg" "$work/opened.txt" 2>/dev/null || fail "the double click opened nothing"
+wait_for "the double click opened nothing" opened_has alpha.jpg
 
 # 2b. Edit... over two selected images (the double click left only the first selected: Ctrl+click the second
 # again), a new artist typed into the modal dialog, Enter: the dialog closes, both files carry the artist and the
@@ -205,6 +223,7 @@ click "${row2[@]}"
 xdotool keyup ctrl
 click "${edit_button[@]}"
 wait_for "Edit... opened no dialog" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot edit-dialog
 click "${artist_field[@]}"
 xdotool key ctrl+a
@@ -222,6 +241,7 @@ click "${row1[@]}"
 click "${exif_menu[@]}"
 click "${export_item[@]}"
 wait_for "Export showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot exported
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
@@ -231,10 +251,12 @@ grep -q Quay "$photos/alpha.xml" || fail "the exported file lacks the artist"
 click "${exif_menu[@]}"
 click "${clear_item[@]}"
 wait_for "Clear asked nothing" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot clear-confirm
 xdotool key Return
 wait_for "Clear left the artist" tag_is "$photos/alpha.jpg" 315 ""
 wait_for "Clear showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
 [ -z "$("$probe" tag "$photos/alpha.jpg" 315)" ] || fail "Clear left the artist"
@@ -242,16 +264,18 @@ wait_for "the message stayed open" windows_are 1
 click "${exif_menu[@]}"
 click "${import_item[@]}"
 wait_for "Import showed no file dialog" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot import-dialog
 xdotool type alpha.xml
 xdotool key Return
 wait_for "Import did not bring the artist back" tag_is "$photos/alpha.jpg" 315 Quay
 wait_for "Import showed no message" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 xdotool key Return
 wait_for "the message stayed open" windows_are 1
-shot imported
 [ "$("$probe" tag "$photos/alpha.jpg" 315)" = Quay ] || fail "Import did not bring the artist back"
-[ "$(pixel "${preview[@]}")" != FFFFFF ] || fail "the preview is gone after the import"
+wait_for "the preview is gone after the import" preview_shows_image
+shot imported
 
 # 2d. A date shifted: Edit..., the Date Time field's date button, "Add to current time" with 2 days and 03 typed
 # over the clicked hour, Enter in both dialogs; the first image's date moved by 2 days 3 hours.
@@ -273,7 +297,8 @@ wait_for "the date dialog stayed open" windows_are 2
 xdotool key Return
 wait_for "the edit dialog stayed open" windows_are 1
 shot date-done
-[ "$("$probe" tag "$photos/alpha.jpg" 306)" = "5/6/2021 1:00:00 PM" ] || fail "the date was not shifted"
+shifted=$("$probe" tag "$photos/alpha.jpg" 306)
+[ "$shifted" = "5/6/2021 1:00:00 PM" ] || fail "the date was not shifted by 2 days 3 hours: $shifted"
 [ "$("$probe" tag "$photos/bravo.jpg" 306)" = "6/5/2022 11:30:00 AM" ] || fail "a date outside the selection moved"
 
 # 3. View > Language > Deutsch, then File > Exit.
@@ -294,6 +319,7 @@ wait_for "Hilfe > Hilfe opened no help page" opened_is exif-ovrel-de.html
 click "${hilfe_menu[@]}"
 click "${info_item[@]}"
 wait_for "Hilfe > Info... opened no box" windows_are 2
+wait_for "the dialog took no keyboard focus" dialog_focused
 shot about
 : >"$work/opened.txt"
 click "${support_link[@]}"
@@ -313,10 +339,14 @@ grep -qx "LastFolder=$(readlink -f "$photos")" "$work/config.txt" || fail "wrong
 # with many folders listed above it; it exits the same way.
 for i in $(seq 100 249); do mkdir "$work/home/a$i"; done
 start
+wait_for "the stored folder was not read at start" preview_shows_image
+# The tree brings the chosen row into sight once it has been laid out.
+tree_shows_choice() {
+  "$probe" grab "$work/now.png" 2>/dev/null
+  "$probe" find "$work/now.png" "${tree_column[@]}" "$selection_colour" >/dev/null
+}
+wait_for "the stored folder is out of sight in the tree" tree_shows_choice
 shot second-start
-[ "$(pixel "${preview[@]}")" != FFFFFF ] || fail "the stored folder was not read at start"
-"$probe" find "$last" "${tree_column[@]}" "$selection_colour" >/dev/null ||
-  fail "the stored folder is out of sight in the tree"
 click "${file_menu[@]}"
 click "${file_menu[0]}" "$first_item_y"
 stop

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -70,9 +71,10 @@ protected:
         ResetConfig();
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        FFolder = std::filesystem::temp_directory_path() / ("ovrel-config-" + name);
-        std::filesystem::remove_all(FFolder);
-        std::filesystem::create_directories(FFolder);
+        // Unique per run: the same test may run at once from another build tree.
+        std::string pattern = (std::filesystem::temp_directory_path() / ("ovrel-config-" + name + "-XXXXXX")).string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FFolder = pattern;
         FFile = (FFolder / "exif-ovrel.cfg").string();
     }
     void TearDown() override

@@ -70,26 +70,34 @@ inline QImage Shot(toolkit::TWinControl* control)
     return ui::GetWindowWidget(control->GetHandle())->grab().toImage();
 }
 
-/// Runs the action once the form's modal loop runs. A timer asks until the form is modal: a timer message only
-/// arrives when the queue is otherwise empty, so a loop that pumps the queue dry (the click that opens the form)
-/// does not use up the waiting. The action ends the loop, as a user would.
+/// Runs the action once the form's modal loop runs, or once another loop the test waits for is where it wants it
+/// (a menu open). A timer asks until then: a timer message only arrives when the queue is otherwise empty, so a
+/// loop that pumps the queue dry (the click that opens the form) does not use up the waiting. The action ends
+/// the loop, as a user would.
 class TModalScript {
 public:
     /// Waits for this form to run modally.
     TModalScript(toolkit::TCustomForm& form, std::function<void()> action)
-        : TModalScript([&form] { return form.GetModal() ? &form : nullptr; },
-                       [action = std::move(action)](toolkit::TCustomForm&) { action(); })
+        : TModalScript([&form] { return form.GetModal(); }, std::move(action))
     {}
     /// Waits for a form made later to run modally: the active form once it is modal, other than except.
     TModalScript(const toolkit::TCustomForm* except, std::function<void(toolkit::TCustomForm&)> action)
         : TModalScript(
-              [except] {
+              [this, except] {
                   auto* form =
                       dynamic_cast<toolkit::TCustomForm*>(toolkit::TWinControl::FindControl(ui::GetActiveWindow()));
-                  return form != nullptr && form != except && form->GetModal() ? form : nullptr;
+                  FFound = form != nullptr && form != except && form->GetModal() ? form : nullptr;
+                  return FFound != nullptr;
               },
-              std::move(action))
+              [this, action = std::move(action)] { action(*FFound); })
     {}
+    /// Waits until ready says so.
+    TModalScript(std::function<bool()> ready, std::function<void()> action)
+        : FReady(std::move(ready)), FAction(std::move(action)),
+          FWindow(toolkit::AllocateHWnd(toolkit::TWndMethod(this, &TModalScript::Proc)))
+    {
+        ui::SetTimer(FWindow, TimerId, 1);
+    }
     ~TModalScript()
     {
         ui::KillTimer(FWindow, TimerId);
@@ -103,32 +111,25 @@ public:
 private:
     static constexpr ui::UINT_PTR TimerId = 0x51;
 
-    TModalScript(std::function<toolkit::TCustomForm*()> find, std::function<void(toolkit::TCustomForm&)> action)
-        : FFind(std::move(find)), FAction(std::move(action)),
-          FWindow(toolkit::AllocateHWnd(toolkit::TWndMethod(this, &TModalScript::Proc)))
-    {
-        ui::SetTimer(FWindow, TimerId, 1);
-    }
-
     void Proc(toolkit::TMessage& message)
     {
         if (message.Msg != ui::WM_TIMER || message.WParam != TimerId || FRan)
             return;
-        toolkit::TCustomForm* form = FFind();
-        if (form == nullptr) {
-            // The form never became modal: give up after a while rather than wait for ever.
+        if (!FReady()) {
+            // The loop never came: give up after a while rather than wait for ever.
             if (++FWaits >= 5000)
                 ui::KillTimer(FWindow, TimerId);
             return;
         }
         ui::KillTimer(FWindow, TimerId);
         FRan = true;
-        FAction(*form);
+        FAction();
     }
 
-    std::function<toolkit::TCustomForm*()> FFind;
-    std::function<void(toolkit::TCustomForm&)> FAction;
+    std::function<bool()> FReady;
+    std::function<void()> FAction;
     ui::HWND FWindow;
+    toolkit::TCustomForm* FFound = nullptr;
     bool FRan = false;
     int FWaits = 0;
 };

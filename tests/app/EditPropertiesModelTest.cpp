@@ -163,6 +163,32 @@ TEST_F(EditPropertiesWrite, AFileThatCannotBeSavedIsListedAndTheOthersAreSaved)
 
 // ---- dates ------------------------------------------------------------------------------------------------------
 
+TEST(EditPropertiesComment, ShowsAUnicodeCommentInTheByteOrderOfEachImage)
+{
+    // "Привет" as UNICODE: no code unit holds a zero byte, so only each file's own order tells how to read it.
+    const auto photo = [](bool bigEndian) {
+        Bytes comment = core::test::Raw(std::string_view("UNICODE\0", 8));
+        for (const char16_t unit : std::u16string_view(u"\u041F\u0440\u0438\u0432\u0435\u0442")) {
+            comment.push_back(static_cast<std::uint8_t>(bigEndian ? unit >> 8 : unit & 0xFF));
+            comment.push_back(static_cast<std::uint8_t>(bigEndian ? unit & 0xFF : unit >> 8));
+        }
+        const Bytes exif =
+            imaging::fixtures::TiffBytes(bigEndian).Undefined(Dir::Exif, core::TagUserComment, comment).Build();
+        return imaging::fixtures::JpegBytes().Exif(exif).Frame(8, 8).Build();
+    };
+    test::TTempFolder folder;
+    TVekImageInfo big(folder.Write("big.jpg", photo(true)));
+    TVekImageInfo little(folder.Write("little.jpg", photo(false)));
+    TEditPropertiesModel model;
+    model.BuildRows();
+    model.SetImages({&big, &little});
+    model.FillCommonValues();
+    EXPECT_EQ(model.GetRow(model.IndexOfId(core::TagUserComment)).Text, "Привет");
+    model.SetImages({&big});
+    model.FillCommonValues();
+    EXPECT_EQ(model.GetRow(model.IndexOfId(core::TagUserComment)).Text, "Привет");
+}
+
 struct TDateRow {
     const char* Name;
     TDateTimeEditResult Change;

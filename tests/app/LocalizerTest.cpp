@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -36,9 +37,10 @@ protected:
     {
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        FFolder = std::filesystem::temp_directory_path() / ("ovrel-lang-" + name);
-        std::filesystem::remove_all(FFolder);
-        std::filesystem::create_directories(FFolder);
+        // Unique per run: the same test may run at once from another build tree.
+        std::string pattern = (std::filesystem::temp_directory_path() / ("ovrel-lang-" + name + "-XXXXXX")).string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        FFolder = pattern;
     }
     void TearDown() override { std::filesystem::remove_all(FFolder); }
 

@@ -166,6 +166,38 @@ TEST_P(MainWindowFailure, NamesTheFilesItCouldNotChangeAndGoesOnWithTheOthers)
 INSTANTIATE_TEST_SUITE_P(Rows, MainWindowFailure, ::testing::Values(TFailureRow{"Import", 0}, TFailureRow{"Clear", 1}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+TEST_F(MainWindowTest, ImportNamesTheItemsAFileCouldNotHoldAndLeavesTheFiles)
+{
+    CopyShippedLanguages();
+    const std::string a = Photo("a.jpg", {{Dir::Ifd0, Artist, "Ann"}});
+    const std::string b = Photo("b.jpg", {{Dir::Ifd0, Artist, "Ben"}});
+    // A type no file has, and six bytes of signed longs.
+    const std::string xml = Folder.WriteText(
+        "import.xml", "<ExifExport><ExifInfo>"
+                      "<property Tag=\"315\"><type>2</type><length>4</length><Value>Cid</Value></property>"
+                      "<property Tag=\"37510\"><type>42</type><length>1</length><Value>01</Value></property>"
+                      "<property Tag=\"40000\"><type>9</type><length>6</length><Value>000000000000</Value></property>"
+                      "</ExifInfo></ExifExport>");
+    ui::ScriptedPrompter prompter;
+    ui::ScopedService<ui::IPrompter> promptGuard(ui::SetPrompter, prompter);
+    ui::ScriptedFileDialogs dialogs;
+    dialogs.Answers = {xml};
+    ui::ScopedService<ui::IFileDialogs> dialogGuard(ui::SetFileDialogs, dialogs);
+    Run([&](TEXIFOvrelMainForm& form) {
+        Choose(form, Photos());
+        SelectAll(form);
+        form.ImportExifMenuItem->Click();
+        PumpAll();
+    });
+    EXPECT_EQ(ArtistOf(a), "Ann");
+    EXPECT_EQ(ArtistOf(b), "Ben");
+    ASSERT_EQ(prompter.Questions.size(), 1U);
+    const std::string expected = "Some changes could not be written to these files:\n" + a + "\n" + b +
+                                 "\n\nThese items could not be written, by tag number:\n" + a +
+                                 ": 37510 (Comment), 40000\n" + b + ": 37510 (Comment), 40000";
+    EXPECT_EQ(prompter.Questions[0].Text, expected);
+}
+
 // ---- Languages -----------------------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, TheLanguageMenuOffersEachNamedLanguageOnce)

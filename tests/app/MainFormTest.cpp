@@ -254,11 +254,13 @@ TEST_P(MainWindowReentry, FillsTheListOnceFromTheLastChoiceAndEndsOnAClose)
 {
     const TReentryRow& row = GetParam();
     CopyShippedLanguages();
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
-        Photo(name, {});
+    // Enough files in both folders to be read on several threads, which a restart stops halfway.
+    std::vector<std::string> first, second;
+    for (char c = 'a'; c <= 'l'; ++c)
+        Photo(first.emplace_back(std::string(1, c) + ".jpg"), {});
     std::filesystem::create_directories(Folder.File("second"));
-    Folder.Write("second/x.jpg", PhotoWith({}));
-    Folder.Write("second/y.jpg", PhotoWith({}));
+    for (char c = 'u'; c <= 'z'; ++c)
+        Folder.Write("second/" + second.emplace_back(std::string(1, c) + ".jpg"), PhotoWith({}));
     bool done = false;
     int fills = 0;
     std::vector<std::string> captions;
@@ -288,8 +290,8 @@ TEST_P(MainWindowReentry, FillsTheListOnceFromTheLastChoiceAndEndsOnAClose)
         },
         {});
     switch (row.Action) {
-    case TDuring::SecondFolder: EXPECT_EQ(captions, (std::vector<std::string>{"x.jpg", "y.jpg"})); break;
-    case TDuring::LanguageSwitch: EXPECT_EQ(captions, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"})); break;
+    case TDuring::SecondFolder: EXPECT_EQ(captions, second); break;
+    case TDuring::LanguageSwitch: EXPECT_EQ(captions, first); break;
     case TDuring::Close:
         EXPECT_TRUE(terminated);
         EXPECT_EQ(fills, 0);

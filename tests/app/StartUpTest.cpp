@@ -1,14 +1,23 @@
 #include "app/StartUp.h"
 
+#include "MainFormTestSupport.h"
+#include "app/DateTimeEdit.h"
 #include "core/CoreTestSupport.h"
 #include "core/PropertyCatalog.h"
+#include "platform/ui/Messages.h"
+#include "themes/ThemeManager.h"
+#include "themes/ThemeRuntime.h"
+#include "toolbars/Hooks.h"
+#include "toolkit/ExtCtrls.h"
 #include "toolkit/SysUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include <locale.h>
@@ -102,3 +111,88 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.Name); });
 
 }  // namespace
+
+// The shut-down on the ways out other than File > Exit: an error out of a form, and exit() called from inside
+// the running program, as Qt calls it when the display goes away.
+namespace ovrel::app::test {
+namespace {
+
+using ShutDown = MainWindowTest;
+
+TEST_F(ShutDown, RunsInOrderOnTheWayOutOfAnErrorFromAForm)
+{
+    toolbars::RecordingHookInstaller hooks;
+    toolbars::IHookInstaller* before = toolbars::SetHookInstaller(&hooks);
+    TStartUpOptions options;
+    options.MakeModel = [configFile = ConfigFile] {
+        auto model = std::make_unique<TEXIFOvrelModel>();
+        model->ConfigFile = configFile;
+        return model;
+    };
+    bool hooked = false;
+    options.OnReady = [&hooked, &hooks](TVekApplication&) {
+        hooked = hooks.IsInstalled(ui::WH_CBT);
+        throw std::runtime_error("a form broke");
+    };
+    EXPECT_THROW(RunStartUp(options), std::runtime_error);
+    toolbars::SetHookInstaller(before);
+
+    ASSERT_TRUE(hooked) << "the forms hooked window destruction: the check below would say nothing";
+    EXPECT_FALSE(hooks.IsInstalled(ui::WH_CBT));
+    EXPECT_EQ(FindForm<TEXIFOvrelMainForm>(), nullptr);
+    EXPECT_EQ(FindForm<TDateTimeEdit>(), nullptr);
+    EXPECT_EQ(VekApplication(), nullptr);
+    EXPECT_EQ(Model(), nullptr);
+    EXPECT_EQ(GetLocalizer(), nullptr);
+    EXPECT_FALSE(themes::TThemeRuntime::Running());
+    EXPECT_EQ(themes::GetThemeManager(), nullptr);
+
+    bool ran = false;
+    Run([&ran](TEXIFOvrelMainForm&) { ran = true; });
+    EXPECT_TRUE(ran) << "the next start runs as usual";
+}
+
+// Ends the process from a timer, which fires inside whatever message loop runs at that moment.
+class TExitTimer : public toolkit::TObject {
+public:
+    explicit TExitTimer(int code) : FCode(code)
+    {
+        FTimer.SetInterval(1);
+        FTimer.OnTimer = toolkit::TNotifyEvent(this, &TExitTimer::Fire);
+    }
+
+private:
+    void Fire(toolkit::TObject*) { std::exit(FCode); }
+
+    toolkit::TTimer FTimer{nullptr};
+    int FCode;
+};
+
+// Each static that owns windows, hooks, fonts or Qt objects would otherwise be destroyed at exit after what
+// its destructor calls (the theme manager's window after the hook registry, for one).
+TEST_F(ShutDown, ExitFromInsideTheRunningProgramEndsByThatExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: the statics are made in the program's order
+    const struct {
+        const char* Name;
+        std::function<void(TEXIFOvrelMainForm&)> Body;
+    } rows[] = {
+        {"main window", [](TEXIFOvrelMainForm&) { std::exit(3); }},
+        {"modal dialog",
+         [](TEXIFOvrelMainForm&) {
+             TExitTimer timer(3);
+             FindForm<TDateTimeEdit>()->ShowModal();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EXIT(Run(row.Body), ::testing::ExitedWithCode(3), "");
+    }
+}
+
+}  // namespace
+}  // namespace ovrel::app::test
+
+// Under the leak checker a test that ends the process with exit() leaves the application object, as the program
+// does, and with it the font library's configuration, which only the application's destruction gives back.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -4,6 +4,7 @@
 #include "core/PropertyCatalog.h"
 #include "imaging/Builders.h"
 #include "imaging/PixelBuilders.h"
+#include "imaging/TestSupport.h"
 #include "support/Unprivileged.h"
 #include "toolkit/SysUtils.h"
 
@@ -13,12 +14,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 namespace ovrel::core {
 namespace {
 
 using test::Ascii;
 using test::Bytes;
+using test::Concat;
 using test::MakeInfo;
 using test::Rational;
 using test::U16;
@@ -76,7 +79,7 @@ TEST_P(ImageInfoUserComment, IsWrittenWithItsCharacterCodeAndReadsBack)
     EXPECT_EQ(item->type, imaging::PropertyTagTypeUndefined);
     EXPECT_EQ(Bytes(item->value, item->value + item->length),
               test::Concat(test::Raw(std::string_view(row.Code, 8)), row.Stored));
-    EXPECT_EQ(UserCommentText(item->Bytes()), row.Text);
+    EXPECT_EQ(UserCommentText(item->Bytes(), row.BigEndianFile), row.Text);
 
     ASSERT_TRUE(info.SaveToFile());
     const TVekImageInfo saved(file);
@@ -91,8 +94,53 @@ INSTANTIATE_TEST_SUITE_P(
         TUserCommentRow{"AsciiInABigEndianFile", true, "Hello", test::Raw("Hello"), "ASCII\0\0\0"},
         TUserCommentRow{"Empty", false, "", {}, "ASCII\0\0\0"},
         TUserCommentRow{"UnicodeLittleEndian", false, "Grüße", {'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e', 0}, "UNICODE\0"},
-        TUserCommentRow{"UnicodeBigEndian", true, "Grüße", {0, 'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e'}, "UNICODE\0"}),
+        TUserCommentRow{"UnicodeBigEndian", true, "Grüße", {0, 'G', 0, 'r', 0, 0xFC, 0, 0xDF, 0, 'e'}, "UNICODE\0"},
+        // No code unit of these holds a zero byte: only the file's byte order tells how to read them.
+        TUserCommentRow{"CyrillicBigEndian",
+                        true,
+                        "Привет",
+                        {0x04, 0x1F, 0x04, 0x40, 0x04, 0x38, 0x04, 0x32, 0x04, 0x35, 0x04, 0x42},
+                        "UNICODE\0"},
+        TUserCommentRow{"CyrillicLittleEndian",
+                        false,
+                        "Привет",
+                        {0x1F, 0x04, 0x40, 0x04, 0x38, 0x04, 0x32, 0x04, 0x35, 0x04, 0x42, 0x04},
+                        "UNICODE\0"},
+        TUserCommentRow{"JapaneseBigEndian", true, "日本語", {0x65, 0xE5, 0x67, 0x2C, 0x8A, 0x9E}, "UNICODE\0"},
+        TUserCommentRow{"JapaneseLittleEndian", false, "日本語", {0xE5, 0x65, 0x2C, 0x67, 0x9E, 0x8A}, "UNICODE\0"}),
     [](const auto& row) { return std::string(row.param.Name); });
+
+// A photo whose user comment a camera wrote as UNICODE in the order of the file's Exif structure.
+std::string CommentedPhoto(const test::TTempFolder& folder, const std::string& name, bool bigEndian,
+                           std::u16string_view text)
+{
+    Bytes comment = test::Raw(std::string_view("UNICODE\0", 8));
+    for (const char16_t unit : text) {
+        const auto high = static_cast<std::uint8_t>(unit >> 8), low = static_cast<std::uint8_t>(unit & 0xFF);
+        comment.push_back(bigEndian ? high : low);
+        comment.push_back(bigEndian ? low : high);
+    }
+    const Bytes exif = fx::TiffBytes(bigEndian).Undefined(fx::Dir::Exif, TagUserComment, comment).Build();
+    return folder.Write(name, fx::JpegBytes().Exif(exif).Frame(8, 8).Build());
+}
+
+TEST(ImageInfoUserCommentOrder, ShowsAndSortsTheTextInTheFilesByteOrder)
+{
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        test::TTempFolder folder;
+        // U+65E5 before U+672C; read in the wrong order they sort the other way (0xE565 after 0x2C67).
+        const TVekImageInfo first(CommentedPhoto(folder, "first.jpg", bigEndian, u"\u65E5\u672C"));
+        const TVekImageInfo second(CommentedPhoto(folder, "second.jpg", bigEndian, u"\u672C\u65E5"));
+        ASSERT_EQ(first.GetMetadataBigEndian(), bigEndian);
+        EXPECT_EQ(first.GetPropertyText(TagUserComment), "日本");
+        EXPECT_EQ(second.GetPropertyText(TagUserComment), "本日");
+        TVekImageInfoFormat& format = ImageInfoFormat();
+        EXPECT_LT(format.Compare(first, second, false, TagUserComment), 0);
+        EXPECT_GT(format.Compare(second, first, false, TagUserComment), 0);
+        EXPECT_GT(format.Compare(first, second, true, TagUserComment), 0);
+    }
+}
 
 // ---- pseudo-properties -------------------------------------------------------------------------------------
 
@@ -522,6 +570,47 @@ TEST(ImageInfoSaveJpeg, NoEncoderForTheExtensionSavesNothing)
     }
 }
 
+TEST(ImageInfoSaveJpeg, AnItemTheFileCannotHoldFailsTheSaveAndIsNamed)
+{
+    struct Row {
+        const char* Name;
+        std::vector<test::TItemSpec> Items;
+        imaging::Status Status;
+        std::vector<std::uint32_t> Unwritten;
+    };
+    const Row rows[] = {
+        {"UnknownType", {{700, 42, Bytes{1}}}, imaging::Status::InvalidParameter, {700}},
+        {"LengthNotWholeShorts", {{274, 3, Bytes{1, 0, 0}}}, imaging::Status::InvalidParameter, {274}},
+        {"TwoRefusedInListOrder",
+         {{40000, 9, Bytes(6)}, {TagArtist, 2, Ascii("fine")}, {37510, 0, Bytes{}}},
+         imaging::Status::InvalidParameter,
+         {40000, 37510}},
+        {"IdAboveTheTags",
+         {{0x12345, 1, Bytes{1}}, {TagArtist, 2, Ascii("fine")}},
+         imaging::Status::GenericError,
+         {0x12345}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        test::TTempFolder folder;
+        const Bytes original = SampleJpeg();
+        const std::string file = folder.Write("photo.jpg", original);
+        TVekImageInfo info(file);
+        for (const test::TItemSpec& item : row.Items)
+            info.SetPropertyItem(item.Id, item.Type, static_cast<std::uint32_t>(item.Value.size()), item.Value.data());
+        EXPECT_FALSE(info.SaveToFile());
+        EXPECT_EQ(info.GetSaveStatus(), row.Status);
+        EXPECT_EQ(info.GetUnwrittenIds(), row.Unwritten);
+        EXPECT_EQ(ReadAll(file), original);
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"photo.jpg"});
+
+        TVekImageInfo fresh(file);
+        fresh.SetPropertyText(TagArtist, "Someone");
+        EXPECT_TRUE(fresh.SaveToFile());
+        EXPECT_TRUE(fresh.GetUnwrittenIds().empty());
+    }
+}
+
 TEST(ImageInfoSaveJpeg, ContentOfAnotherFormatIsNotRewrittenUnderItsName)
 {
     test::TTempFolder folder;
@@ -534,6 +623,120 @@ TEST(ImageInfoSaveJpeg, ContentOfAnotherFormatIsNotRewrittenUnderItsName)
     EXPECT_EQ(ReadAll(file), png);
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"mislabelled.jpg"});
 }
+
+// ---- images listed from a folder ----------------------------------------------------------------------------
+
+// A camera JPEG whose maker note and thumbnail are too long to be kept for a list: a listed image leaves them in
+// the file until they are asked for.
+class ImageInfoListed : public ::testing::TestWithParam<bool> {
+protected:
+    static Bytes CameraJpeg(bool bigEndian, std::size_t makerNoteSize)
+    {
+        fx::TiffBytes exif = fx::CameraExif(bigEndian, makerNoteSize);
+        exif.Undefined(fx::Dir::Exif, TagUserComment, Concat(test::Raw(std::string("ASCII\0\0\0", 8)), Bytes(600, 'c')))
+            .Thumbnail(fx::JpegBytes().Frame(16, 12).ScanData(Bytes(900, 1)).Build());
+        return fx::JpegBytes().Exif(exif.Build()).Frame(8, 8).Build();
+    }
+    static TVekImageInfo Listed(const std::string& file)
+    {
+        return TVekImageInfo(file, static_cast<std::int64_t>(std::filesystem::file_size(file)));
+    }
+    // Every item of the image: id, type and value bytes.
+    static std::vector<std::tuple<std::uint32_t, std::uint16_t, Bytes>> Items(const TVekImageInfo& info)
+    {
+        std::vector<std::tuple<std::uint32_t, std::uint16_t, Bytes>> items;
+        for (int i = PseudoPropertyCount; i < info.GetPropertyCount(); ++i) {
+            TPropertyItem item;
+            info.GetPropertyItem(i, item);
+            items.emplace_back(item.id, item.type, Bytes(item.value, item.value + item.length));
+        }
+        return items;
+    }
+
+    test::TTempFolder FFolder;
+    const std::string FFile = FFolder.Write("camera.jpg", CameraJpeg(GetParam(), 2000));
+};
+
+TEST_P(ImageInfoListed, ShowsEveryTextWithoutTheLongValuesAndHandsOutEveryItemWhole)
+{
+    test::TPinnedSettings settings;
+    const TVekImageInfo whole(FFile);
+    const TVekImageInfo listed = Listed(FFile);
+    ASSERT_EQ(listed.GetLoadStatus(), imaging::Status::Ok);
+    ASSERT_TRUE(listed.GetMetadata().HasDeferredValues());
+    ASSERT_EQ(listed.GetPropertyCount(), whole.GetPropertyCount());
+    for (int i = 0; i < whole.GetPropertyCount(); ++i)
+        EXPECT_EQ(listed.GetPropertyId(i), whole.GetPropertyId(i));
+    for (const TEXIFPropertyInfo& row : DefaultEXIFProperties()) {
+        SCOPED_TRACE(row.Caption);
+        EXPECT_EQ(listed.HasProperty(row.Id), whole.HasProperty(row.Id));
+        EXPECT_EQ(listed.GetPropertyText(row.Id), whole.GetPropertyText(row.Id));
+    }
+    EXPECT_EQ(listed.GetPropertyText(TagUserComment), std::string(600, 'c')) << "a shown value is always read";
+    EXPECT_TRUE(listed.GetMetadata().HasDeferredValues()) << "the texts needed no value left in the file";
+
+    EXPECT_EQ(Items(listed), Items(whole));
+    EXPECT_FALSE(listed.GetMetadata().HasDeferredValues());
+}
+
+TEST_P(ImageInfoListed, ASaveKeepsTheValuesLeftInTheFile)
+{
+    const auto before = imaging::Image::FromFile(FFile);
+    TVekImageInfo listed = Listed(FFile);
+    listed.SetPropertyText(TagArtist, "Someone");
+    ASSERT_TRUE(listed.SaveToFile());
+    const auto saved = imaging::Image::FromFile(FFile);
+    const auto& items = saved->GetAllPropertyItems();
+    for (const imaging::PropertyItem& old : before->GetAllPropertyItems()) {
+        SCOPED_TRACE(old.Id);
+        EXPECT_NE(std::find(items.begin(), items.end(), old), items.end());
+    }
+    imaging::PropertyItem item;
+    ASSERT_EQ(saved->GetPropertyItem(TagArtist, item), imaging::Status::Ok);
+    EXPECT_EQ(item.Value, Ascii("Someone"));
+}
+
+TEST_P(ImageInfoListed, AFileChangedSinceTheListIsNeitherReadNorSaved)
+{
+    TVekImageInfo listed = Listed(FFile);
+    const int makerNote = listed.GetMetadata().IndexOf(0x927C);
+    ASSERT_GE(makerNote, 0);
+    // Another version of the file: the same items, a longer maker note.
+    const Bytes changed = CameraJpeg(GetParam(), 3000);
+    FFolder.Write("camera.jpg", changed);
+
+    EXPECT_THROW((void)listed.GetMetadata().GetItem(makerNote), toolkit::EReadError);
+    EXPECT_THROW((void)listed.GetMetadata().Find(0x927C), toolkit::EReadError);
+    EXPECT_EQ(listed.GetPropertyText(TagMake), "Ovrel") << "the values kept are still shown";
+    listed.SetPropertyText(TagArtist, "Someone");
+    EXPECT_FALSE(listed.SaveToFile());
+    EXPECT_EQ(listed.GetSaveStatus(), imaging::Status::WrongState);
+    EXPECT_EQ(ReadAll(FFile), changed);
+    EXPECT_EQ(NamesIn(FFolder.Path()), std::vector<std::string>{"camera.jpg"});
+}
+
+TEST_P(ImageInfoListed, ItemsSetOrSwappedInTakeNoValueFromTheFile)
+{
+    TVekImageInfo listed = Listed(FFile);
+    const int makerNote = listed.GetMetadata().IndexOf(0x927C);
+    listed.SetPropertyItem(0x927C, imaging::PropertyTagTypeUndefined, 3, "new");
+    // The note has a value of its own now; the thumbnail is still in the file.
+    EXPECT_EQ(listed.GetMetadata().GetItem(makerNote).Bytes().size(), 3u);
+    EXPECT_TRUE(listed.GetMetadata().HasDeferredValues());
+
+    TVekImageMetadata other;
+    other.SetString(TagArtist, "Imported");
+    listed.GetMetadata().Swap(other);
+    EXPECT_FALSE(listed.GetMetadata().HasDeferredValues());
+    EXPECT_TRUE(other.HasDeferredValues());
+    FFolder.Write("camera.jpg", CameraJpeg(GetParam(), 10));
+    EXPECT_TRUE(listed.SaveToFile()) << "nothing is missing from the list being saved";
+    // What was swapped out still knows the file it came from, and that it changed.
+    EXPECT_THROW((void)other.Find(imaging::PropertyTagThumbnailData), toolkit::EReadError);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ImageInfoListed, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "BigEndian" : "LittleEndian"); });
 
 TEST(MimeTypeOfFileName, KnownExtensionsAnyCase)
 {

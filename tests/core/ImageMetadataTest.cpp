@@ -125,7 +125,7 @@ TEST(ImageMetadata, LoadsAndAppliesThroughAnImage)
     TVekImageMetadata source;
     source.SetString(271, "Make");
     source.SetItem(274, 3, U16(6));
-    source.ApplyTo(*image);
+    EXPECT_TRUE(source.ApplyTo(*image).empty());
 
     TVekImageMetadata loaded;
     loaded.SetString(999, "dropped by the load");
@@ -136,6 +136,24 @@ TEST(ImageMetadata, LoadsAndAppliesThroughAnImage)
     EXPECT_EQ(ValueOf(*loaded.Find(271)), Ascii("Make"));
     EXPECT_EQ(loaded.Find(274)->type, 3);
     EXPECT_EQ(ValueOf(*loaded.Find(274)), U16(6));
+}
+
+TEST(ImageMetadata, ApplyingNamesTheItemsTheImageRefusedAndSetsTheOthers)
+{
+    auto image = imaging::Image::FromPixels(imaging::RgbaImage{2, 2, Bytes(16, 0xFF)});
+    TVekImageMetadata source;
+    source.SetItem(700, 42, Bytes{1});  // a type no file has
+    source.SetString(271, "Make");
+    source.SetItem(274, 3, Bytes{1, 0, 0});  // one and a half shorts
+    source.SetItem(701, 0, Bytes{});
+    source.SetItem(282, 5, test::Rational(72, 1));
+    EXPECT_EQ(source.ApplyTo(*image), (std::vector<std::uint32_t>{700, 274, 701}));
+    TVekImageMetadata loaded;
+    loaded.LoadFromImage(*image);
+    EXPECT_TRUE(loaded.Has(271));
+    EXPECT_TRUE(loaded.Has(282));
+    EXPECT_FALSE(loaded.Has(700));
+    EXPECT_FALSE(loaded.Has(274));
 }
 
 TEST(ImageMetadata, ALookupFindsTheLastItemOfAnIdAmongMany)

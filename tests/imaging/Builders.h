@@ -477,6 +477,121 @@ private:
     bool FCustomScan = false;
 };
 
+// A camera's maker note: a header, then a TIFF directory whose out-of-line values follow it (after the
+// next-directory offset, or straight after the entries), then a trailer. Build(base) writes each value's offset
+// as base plus its place in the note: the note's offset in the structure for makers that count from the
+// structure's start, 0 for those that count from the note, the place of its own TIFF header for Nikon's.
+class NoteBytes {
+public:
+    NoteBytes(Bytes header, bool bigEndian, bool nextOffset = true)
+        : FHeader(std::move(header)), FBig(bigEndian), FNext(nextOffset)
+    {}
+    NoteBytes& Ascii(std::uint16_t tag, std::string_view text)
+    {
+        Bytes v(text.begin(), text.end());
+        v.push_back(0);
+        return Raw(tag, 2, static_cast<std::uint32_t>(v.size()), v);
+    }
+    NoteBytes& Short(std::uint16_t tag, std::initializer_list<std::uint16_t> values)
+    {
+        Bytes v;
+        for (auto x : values)
+            Put(v, x, 2);
+        return Raw(tag, 3, static_cast<std::uint32_t>(values.size()), v);
+    }
+    NoteBytes& Long(std::uint16_t tag, std::initializer_list<std::uint32_t> values)
+    {
+        Bytes v;
+        for (auto x : values)
+            Put(v, x, 4);
+        return Raw(tag, 4, static_cast<std::uint32_t>(values.size()), v);
+    }
+    NoteBytes& Rational(std::uint16_t tag, std::initializer_list<std::pair<std::uint32_t, std::uint32_t>> values)
+    {
+        Bytes v;
+        for (auto [n, d] : values) {
+            Put(v, n, 4);
+            Put(v, d, 4);
+        }
+        return Raw(tag, 5, static_cast<std::uint32_t>(values.size()), v);
+    }
+    NoteBytes& Undefined(std::uint16_t tag, const Bytes& value)
+    {
+        return Raw(tag, 7, static_cast<std::uint32_t>(value.size()), value);
+    }
+    // Value bytes already in the note's byte order.
+    NoteBytes& Raw(std::uint16_t tag, std::uint16_t type, std::uint32_t count, const Bytes& value)
+    {
+        FEntries.push_back({tag, type, count, value});
+        return *this;
+    }
+    NoteBytes& Trailer(Bytes trailer)
+    {
+        FTrailer = std::move(trailer);
+        return *this;
+    }
+
+    [[nodiscard]] std::size_t HeaderSize() const { return FHeader.size(); }
+    [[nodiscard]] bool BigEndian() const { return FBig; }
+    // Tag to value bytes (in the note's byte order), as a reader of the note should find them.
+    [[nodiscard]] std::map<std::uint16_t, Bytes> Values() const
+    {
+        std::map<std::uint16_t, Bytes> values;
+        for (const auto& e : FEntries)
+            values[e.Tag] = e.Value;
+        return values;
+    }
+
+    Bytes Build(std::int64_t base) const
+    {
+        Bytes out = FHeader;
+        Put(out, static_cast<std::uint32_t>(FEntries.size()), 2);
+        const std::size_t entriesAt = out.size();
+        out.resize(out.size() + 12 * FEntries.size());
+        if (FNext)
+            Put(out, 0, 4);
+        for (std::size_t i = 0; i < FEntries.size(); ++i) {
+            const auto& e = FEntries[i];
+            Bytes field(e.Value);
+            if (e.Value.size() > 4) {
+                if (out.size() % 2)
+                    out.push_back(0);
+                field.clear();
+                Put(field, static_cast<std::uint32_t>(base + static_cast<std::int64_t>(out.size())), 4);
+                Append(out, e.Value);
+            }
+            field.resize(4);
+            Bytes entry;
+            Put(entry, e.Tag, 2);
+            Put(entry, e.Type, 2);
+            Put(entry, e.Count, 4);
+            Append(entry, field);
+            std::copy(entry.begin(), entry.end(), out.begin() + static_cast<std::ptrdiff_t>(entriesAt + 12 * i));
+        }
+        Append(out, FTrailer);
+        return out;
+    }
+
+private:
+    struct Entry {
+        std::uint16_t Tag;
+        std::uint16_t Type;
+        std::uint32_t Count;
+        Bytes Value;
+    };
+    void Put(Bytes& out, std::uint32_t v, int size) const
+    {
+        for (int i = 0; i < size; ++i)
+            out.push_back(static_cast<std::uint8_t>(v >> (FBig ? 8 * (size - 1 - i) : 8 * i)));
+    }
+
+    Bytes FHeader;
+    bool FBig;
+    bool FNext;
+    std::vector<Entry> FEntries;
+    Bytes FTrailer;
+};
+
 // Where a byte sequence first occurs in bytes, or bytes.size().
 inline std::size_t Find(const Bytes& bytes, const Bytes& needle)
 {

@@ -1,4 +1,5 @@
 #include "imaging/Builders.h"
+#include "imaging/RawTiff.h"
 #include "imaging/TestSupport.h"
 #include "platform/imaging/Image_p.h"
 #include "platform/imaging/Structure_p.h"
@@ -18,20 +19,13 @@ using namespace fixtures;
 using detail::ReadExifBlock;
 using detail::WriteExifBlock;
 
-std::vector<PropertyItem> Read(const Bytes& block)
-{
-    std::vector<PropertyItem> items;
-    EXPECT_EQ(ReadExifBlock(block, items), Status::Ok);
-    return items;
-}
-
 class ExifByteOrder : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ExifByteOrder, ListsEveryDirectoryInOrderWithValuesInMachineOrder)
 {
     TiffBytes builder = CameraExif(GetParam());
     const Bytes block = builder.Build();
-    const auto items = Read(block);
+    const auto items = ItemsOf(block);
     const std::vector<std::uint32_t> expected = {
         0x010F, 0x0110, 0x011A, 0x011B, 0x0128, 0x0132, 0x8769, 0x8825,  // IFD0
         0x829A, 0x829D, 0x9000, 0x9204, 0x9209, 0x920A, 0x927C, 0xA005,  // Exif
@@ -83,7 +77,7 @@ TEST(ExifWriter, RewritesAnUnchangedListToTheSameBytes)
         SCOPED_TRACE(big);
         const Bytes block = CameraExif(big).Build();
         Bytes out;
-        ASSERT_EQ(WriteExifBlock(block, Read(block), out), Status::Ok);
+        ASSERT_EQ(WriteExifBlock(block, ItemsOf(block), out), Status::Ok);
         EXPECT_EQ(out, block);
     }
 }
@@ -95,7 +89,7 @@ TEST(ExifWriter, KeepsTheMakerNoteAtItsOffsetWhenAnotherValueGrows)
         TiffBytes builder = CameraExif(big, 300);
         const Bytes block = builder.Build();
         const std::uint32_t noteAt = builder.ValueOffset(Dir::Exif, 0x927C);
-        auto items = Read(block);
+        auto items = ItemsOf(block);
         for (auto& item : items)
             if (item.Id == 0x010F)
                 item = Ascii(0x010F, "A much longer camera maker name than before");
@@ -107,7 +101,7 @@ TEST(ExifWriter, KeepsTheMakerNoteAtItsOffsetWhenAnotherValueGrows)
         EXPECT_TRUE(std::equal(block.begin() + noteAt, block.begin() + noteAt + 300, out.begin() + noteAt));
         EXPECT_EQ(out[0], big ? 'M' : 'I');
 
-        const auto back = Read(out);
+        const auto back = ItemsOf(out);
         EXPECT_EQ(ItemOf(back, 0x010F)->Value, AsciiValue("A much longer camera maker name than before"));
         EXPECT_EQ(ItemOf(back, 0x013B)->Value, AsciiValue("Artist Name"));
         EXPECT_EQ(ItemOf(back, 0xA420)->Value, AsciiValue("0123456789abcdef"));
@@ -119,13 +113,13 @@ TEST(ExifWriter, KeepsTheMakerNoteAtItsOffsetWhenAnotherValueGrows)
 TEST(ExifWriter, ClearsTheBytesOfRemovedValues)
 {
     const Bytes block = CameraExif(false).Build();
-    auto items = Read(block);
+    auto items = ItemsOf(block);
     std::erase_if(items, [](const PropertyItem& i) { return i.Id == 0x0132 || i.Id == 0x501B; });
     Bytes out;
     ASSERT_EQ(WriteExifBlock(block, items, out), Status::Ok);
     EXPECT_EQ(Find(out, AsciiValue("2004:07:15 13:45:09")), out.size());
     EXPECT_EQ(Find(out, JpegBytes().Frame(16, 12).Build()), out.size());
-    const auto back = Read(out);
+    const auto back = ItemsOf(out);
     EXPECT_EQ(ItemOf(back, 0x0132), nullptr);
     EXPECT_EQ(ItemOf(back, 0x501B), nullptr);
     EXPECT_EQ(ItemOf(back, 0x5012), nullptr);  // no thumbnail, no thumbnail facts
@@ -148,7 +142,7 @@ TEST(ExifWriter, BuildsANewBlockThatPlacesItemsInTheirDirectories)
     EXPECT_EQ(out[0], 'I');
     detail::ParsedStructure parsed;
     ASSERT_TRUE(detail::ParseStructure(out, detail::StructureMode::ExifBlock, parsed));
-    const auto back = Read(out);
+    const auto back = ItemsOf(out);
     const std::vector<std::uint32_t> ids = {0x010F, 0x8769, 0x8825, 0x829A, 0x0001, 0x5023, 0x5012, 0x5013,
                                             0x5014, 0x5015, 0x5016, 0x5017, 0x5018, 0x5019, 0x501B};
     EXPECT_EQ(Ids(back), ids);
@@ -166,7 +160,7 @@ TEST(ExifWriter, KeepsTheDirectoryOfADuplicateIdItCameFrom)
 {
     // GPS 0x0001 and interoperability 0x0001 share an id; each goes back where it was.
     const Bytes block = CameraExif(true).Build();
-    auto items = Read(block);
+    auto items = ItemsOf(block);
     Bytes out;
     ASSERT_EQ(WriteExifBlock(block, items, out), Status::Ok);
     detail::ParsedStructure parsed;
@@ -184,57 +178,60 @@ TEST(ExifWriter, KeepsTheDirectoryOfADuplicateIdItCameFrom)
     EXPECT_EQ(interop, 1);
 }
 
-// The entries of a block as its directories hold them, read apart from the layer's reader: by directory
-// (0 IFD0, 1 Exif, 2 GPS, 3 interoperability, 4 first IFD) and tag, with type, count and value bytes.
-struct RawEntry {
-    std::uint16_t Type = 0;
-    std::uint32_t Count = 0;
-    Bytes Value;
-    friend bool operator==(const RawEntry&, const RawEntry&) = default;
-};
-using RawEntries = std::map<std::pair<int, std::uint16_t>, RawEntry>;
-
-RawEntries ReadRawEntries(const Bytes& tiff)
+// Ids 1 and 2 of GPS and of interoperability, given without a structure to keep their places.
+TEST(InteropAndGps, ItemsOfIdsOneAndTwoGoToTheDirectoryTheirShapeNames)
 {
-    const bool big = tiff.at(0) == 'M';
-    const auto u16 = [&](std::size_t at) {
-        return static_cast<std::uint16_t>(big ? tiff.at(at) << 8 | tiff.at(at + 1)
-                                              : tiff.at(at + 1) << 8 | tiff.at(at));
+    const PropertyItem gpsRef = Ascii(0x0001, "N");
+    const PropertyItem gpsLatitude{0x0002, PropertyTagTypeRational, Native<std::uint32_t>({48, 1, 51, 1, 30, 1})};
+    const PropertyItem index = Ascii(0x0001, "R98");
+    const PropertyItem version{0x0002, PropertyTagTypeUndefined, {'0', '1', '0', '0'}};
+    struct Row {
+        const char* Name;
+        std::vector<PropertyItem> Items;
+        std::vector<RawKey> Keys;
     };
-    const auto u32 = [&](std::size_t at) {
-        return big ? std::uint32_t{u16(at)} << 16 | u16(at + 2) : std::uint32_t{u16(at + 2)} << 16 | u16(at);
+    const Row rows[] = {
+        {"Interoperability", {index, version}, {{0, 0x8769}, {1, 0xA005}, {3, 1}, {3, 2}}},
+        {"Gps", {gpsRef, gpsLatitude}, {{0, 0x8825}, {2, 1}, {2, 2}}},
+        {"Both",
+         {gpsRef, gpsLatitude, index, version},
+         {{0, 0x8769}, {0, 0x8825}, {1, 0xA005}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
+        {"InteropFirst",
+         {index, version, gpsRef, gpsLatitude},
+         {{0, 0x8769}, {0, 0x8825}, {1, 0xA005}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}},
     };
-    const std::map<std::uint16_t, std::uint32_t> unit = {{1, 1}, {2, 1}, {3, 2}, {4, 4},
-                                                         {5, 8}, {7, 1}, {9, 4}, {10, 8}};
-    RawEntries entries;
-    const auto walk = [&](auto& self, int dir, std::uint32_t at) -> void {
-        const std::uint16_t count = u16(at);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t e = at + 2 + 12 * i;
-            RawEntry entry{u16(e + 2), u32(e + 4), {}};
-            const std::size_t size = entry.Count * unit.at(entry.Type);
-            const std::size_t from = size <= 4 ? e + 8 : u32(e + 8);
-            entry.Value.assign(tiff.begin() + static_cast<std::ptrdiff_t>(from),
-                               tiff.begin() + static_cast<std::ptrdiff_t>(from + size));
-            const std::uint16_t tag = u16(e);
-            entries[{dir, tag}] = entry;
-            if (dir == 0 && (tag == 0x8769 || tag == 0x8825))
-                self(self, tag == 0x8769 ? 1 : 2, u32(e + 8));
-            if (dir == 1 && tag == 0xA005)
-                self(self, 3, u32(e + 8));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (bool big : {false, true}) {
+            SCOPED_TRACE(big ? "big-endian" : "little-endian");
+            // The items through an image (set one after the other) and into a structure of either byte order.
+            auto image = Image::FromMemory(JpegBytes().Frame(8, 8).Build());
+            for (const auto& item : row.Items)
+                ASSERT_EQ(image->SetPropertyItem(item), Status::Ok);
+            std::vector<PropertyItem> items = image->GetAllPropertyItems();
+            EXPECT_EQ(items.size(), row.Items.size() + 2) << "none replaced another";
+            const Bytes old = big ? TiffBytes(true).Ascii(Dir::Ifd0, 0x0131, "x").Build() : Bytes{};
+            items.push_back(Ascii(0x0131, "x"));
+            Bytes out;
+            ASSERT_EQ(WriteExifBlock(old, items, out), Status::Ok);
+            const RawEntries after = ReadRawEntries(out);
+            std::vector<RawKey> keys;
+            for (const auto& [key, entry] : after)
+                if (key != RawKey{0, 0x0131})
+                    keys.push_back(key);
+            EXPECT_EQ(keys, row.Keys);
+            detail::ParsedStructure parsed;
+            ASSERT_TRUE(detail::ParseStructure(out, detail::StructureMode::ExifBlock, parsed));
+            for (const auto& item : row.Items) {
+                const auto ifd =
+                    IsInteropItem(item.Id, item.Length()) ? detail::IfdKind::Interop : detail::IfdKind::Gps;
+                int found = 0;
+                for (std::size_t i = 0; i < parsed.Entries.size(); ++i)
+                    found += parsed.Entries[i].Ifd == ifd && parsed.Items[i] == item;
+                EXPECT_EQ(found, 1) << item.Id;
+            }
         }
-        if (dir == 0 && u32(at + 2 + 12 * count) != 0)
-            self(self, 4, u32(at + 2 + 12 * count));
-    };
-    walk(walk, 0, u32(4));
-    return entries;
-}
-
-// The Exif block of a JPEG whose Exif segment follows SOI.
-Bytes BlockOf(const Bytes& jpeg)
-{
-    const std::size_t length = static_cast<std::size_t>(jpeg.at(4) << 8 | jpeg.at(5));
-    return Bytes(jpeg.begin() + 12, jpeg.begin() + 4 + static_cast<std::ptrdiff_t>(length));
+    }
 }
 
 // A first IFD as cameras write it when they store no thumbnail: an offset, a length of 0, and a tag that no

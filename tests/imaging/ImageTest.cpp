@@ -117,6 +117,72 @@ TEST(ImageOpen, AFileThatCannotBeReadHasAStatusAndNoFacts)
     }
 }
 
+// A camera JPEG with a 300-byte maker note and a thumbnail, opened whole and with a limit of 200 bytes (the
+// quantisation tables take 128 bytes each).
+class ImageValueLimit : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        TiffBytes exif = CameraExif(GetParam(), 300);
+        exif.Ascii(Dir::Ifd0, 0x010E, std::string(250, 'd'));  // ImageDescription, long but needed
+        WriteFile(FName, JpegBytes()
+                             .Exif(exif.Thumbnail(JpegBytes().Frame(16, 12).ScanData(Bytes(200, 1)).Build()).Build())
+                             .Frame(8, 8)
+                             .Build());
+        FLimit.Largest = 200;
+        FLimit.Needed = {0x010E, 0x9286};
+    }
+    TempDir FDir;
+    std::string FName = FDir.File("camera.jpg");
+    ValueLimit FLimit;
+};
+
+TEST_P(ImageValueLimit, ListsLongValuesWithoutTheirBytesAndNamesThem)
+{
+    const auto whole = Image::FromFile(FName);
+    const auto limited = Image::FromFile(FName, FLimit);
+    ASSERT_EQ(limited->GetLastStatus(), Status::Ok);
+    const auto& all = whole->GetAllPropertyItems();
+    const auto& listed = limited->GetAllPropertyItems();
+    ASSERT_EQ(Ids(listed), Ids(all));
+    std::vector<DeferredValue> expected;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(all[i].Id);
+        EXPECT_EQ(listed[i].Type, all[i].Type);
+        if (all[i].Value.size() > 200 && all[i].Id != 0x010E) {
+            expected.push_back({static_cast<std::uint32_t>(i), all[i].Length()});
+            EXPECT_TRUE(listed[i].Value.empty());
+        } else {
+            EXPECT_EQ(listed[i].Value, all[i].Value);
+        }
+    }
+    // The maker note and the thumbnail's bytes, nothing else.
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(all[expected[0].Index].Id, 0x927Cu);
+    EXPECT_EQ(all[expected[1].Index].Id, PropertyTagThumbnailData);
+    EXPECT_EQ(limited->GetDeferredValues(), expected);
+    EXPECT_TRUE(whole->GetDeferredValues().empty());
+    EXPECT_EQ(limited->GetSourceStamp(), whole->GetSourceStamp());
+    EXPECT_EQ(limited->GetSourceStamp().Size, std::filesystem::file_size(FName));
+    // The thumbnail's facts come from its header all the same.
+    PropertyItem width;
+    ASSERT_EQ(limited->GetPropertyItem(PropertyTagThumbnailWidth, width), Status::Ok);
+    EXPECT_EQ(width.Value, Native<std::uint32_t>({16}));
+}
+
+TEST_P(ImageValueLimit, AnImageWithoutSomeValuesIsNeverSaved)
+{
+    const Bytes before = ReadFile(FName);
+    const auto limited = Image::FromFile(FName, FLimit);
+    EXPECT_EQ(limited->SaveReplacing(FName, CodecJPEG), Status::WrongState);
+    EXPECT_EQ(limited->Save(FDir.File("copy.jpg"), CodecJPEG), Status::WrongState);
+    EXPECT_EQ(ReadFile(FName), before);
+    EXPECT_FALSE(std::filesystem::exists(FDir.File("copy.jpg")));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ImageValueLimit, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "BigEndian" : "LittleEndian"); });
+
 class ImageItems : public ::testing::Test {
 protected:
     std::unique_ptr<Image> FImage = Image::FromMemory(JpegBytes().Frame(8, 8).Build());
@@ -163,6 +229,23 @@ TEST_F(ImageItems, DuplicateIdsSurviveApplyingTheListBack)
     ASSERT_EQ(image->GetPropertyItem(0x0001, item), Status::Ok);
     EXPECT_EQ(item, Ascii(0x0001, "R03"));
     EXPECT_EQ(image->GetPropertyCount(), items.size());
+}
+
+TEST_F(ImageItems, GpsAndInteroperabilityItemsOfOneIdAreEntriesOfTheirOwn)
+{
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "N")), Status::Ok);  // GPS latitude reference
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "R98")), Status::Ok);  // interoperability index
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "S")), Status::Ok);  // replaces the reference
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeUndefined, {'0', '1', '0', '0'}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x0002, PropertyTagTypeRational, Native<std::uint32_t>({1, 1, 2, 1, 3, 1})}),
+              Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x0001, "THM")), Status::Ok);  // replaces the index
+    const auto& items = FImage->GetAllPropertyItems();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[2], Ascii(0x0001, "S"));
+    EXPECT_EQ(items[3], Ascii(0x0001, "THM"));
+    EXPECT_EQ(items[4].Type, PropertyTagTypeUndefined);
+    EXPECT_EQ(items[5].Type, PropertyTagTypeRational);
 }
 
 TEST_F(ImageItems, RemoveTakesOneItemOfTheId)
@@ -212,6 +295,61 @@ TEST_F(ImageSaveFailure, ATemporaryFileThatCannotBeWrittenLeavesTheOriginal)
     EXPECT_TRUE(std::filesystem::is_directory(FName + ".ExifTemp"));
 }
 
+// What a save finds at its temporary file's name: a regular file left by a killed save goes, through no link
+// of it; anything else stays, and the save fails without touching what it points at.
+TEST(ImageSaveTemporary, AStaleFileGoesAndAnythingElseOfItsNameIsLeftAlone)
+{
+    enum class Kind { Stale, HardLink, Symlink, DanglingSymlink };
+    const struct {
+        const char* Name;
+        Kind What;
+        bool Saves;
+    } rows[] = {
+        {"Stale", Kind::Stale, true},
+        {"HardLinkToAnotherFile", Kind::HardLink, true},
+        {"SymlinkToAnotherFile", Kind::Symlink, false},
+        {"DanglingSymlink", Kind::DanglingSymlink, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TempDir dir;
+        const std::string name = dir.File("photo.jpg");
+        const std::string temp = name + ".ExifTemp";
+        const std::string other = dir.File("other.txt");
+        const Bytes original = JpegBytes().Exif(CameraExif(false).Build()).Frame(16, 16).Build();
+        const Bytes otherBytes = {'k', 'e', 'e', 'p'};
+        WriteFile(name, original);
+        switch (row.What) {
+        case Kind::Stale: WriteFile(temp, JpegBytes().Frame(8, 8).Build()); break;
+        case Kind::HardLink:
+            WriteFile(other, otherBytes);
+            std::filesystem::create_hard_link(other, temp);
+            break;
+        case Kind::Symlink:
+            WriteFile(other, otherBytes);
+            std::filesystem::create_symlink(other, temp);
+            break;
+        case Kind::DanglingSymlink: std::filesystem::create_symlink(dir.File("nowhere"), temp); break;
+        }
+        auto image = Image::FromFile(name);
+        ASSERT_EQ(image->SetPropertyItem(Ascii(0x010F, "Changed")), Status::Ok);
+        const Status status = image->SaveReplacing(name, CodecJPEG);
+        if (row.What == Kind::HardLink || row.What == Kind::Symlink) {
+            EXPECT_EQ(ReadFile(other), otherBytes);
+        }
+        if (row.Saves) {
+            EXPECT_EQ(status, Status::Ok);
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+            EXPECT_EQ(*ItemOf(Image::FromFile(name)->GetAllPropertyItems(), 0x010F), Ascii(0x010F, "Changed"));
+        } else {
+            EXPECT_NE(status, Status::Ok);
+            EXPECT_TRUE(std::filesystem::is_symlink(temp));
+            EXPECT_EQ(ReadFile(name), original);
+            EXPECT_FALSE(std::filesystem::exists(dir.File("nowhere")));
+        }
+    }
+}
+
 TEST_F(ImageSaveFailure, AnUnwritableFolderLeavesTheOriginal)
 {
     std::filesystem::permissions(FDir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
@@ -254,6 +392,23 @@ TEST_F(ImageSaveFailure, ItemsThatCannotBeStoredFailTheReadBackCheck)
     ASSERT_EQ(FImage->SetPropertyItem({0x00123456, PropertyTagTypeByte, {1}}), Status::Ok);  // not a tag
     EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG), Status::GenericError);
     ExpectUntouched();
+}
+
+TEST_F(ImageSaveFailure, TheItemsTheWrittenFileCouldNotHoldAreNamed)
+{
+    // Among items that are stored: an id above the tags, and a thumbnail id without a tag of the first IFD.
+    ASSERT_EQ(FImage->SetPropertyItem({0x00123456, PropertyTagTypeByte, {1}}), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem(Ascii(0x013B, "Artist")), Status::Ok);
+    ASSERT_EQ(FImage->SetPropertyItem({0x50FF, PropertyTagTypeShort, {1, 0}}), Status::Ok);
+    std::vector<std::uint32_t> unwritten = {1, 2, 3};
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::GenericError);
+    EXPECT_EQ(unwritten, (std::vector<std::uint32_t>{0x00123456, 0x50FF}));
+    ExpectUntouched();
+
+    ASSERT_EQ(FImage->RemovePropertyItem(0x00123456), Status::Ok);
+    ASSERT_EQ(FImage->RemovePropertyItem(0x50FF), Status::Ok);
+    EXPECT_EQ(FImage->SaveReplacing(FName, CodecJPEG, &unwritten), Status::Ok);
+    EXPECT_TRUE(unwritten.empty());
 }
 
 TEST(ImageSave, BmpAndGifHoldNoItemsAndChangeNothing)

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers of the image tests: a temporary folder, file I/O and item values in the machine's byte order.
+// Helpers of the image tests: a temporary folder, file I/O, item values in the machine's byte order and the
+// items of an Exif block.
 
 #include "Builders.h"
 #include "platform/imaging/Image.h"
+#include "platform/imaging/Image_p.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -102,6 +104,15 @@ inline const PropertyItem* ItemOf(const std::vector<PropertyItem>& items, std::u
         if (it->Id == id)
             return &*it;
     return nullptr;
+}
+
+// The items the layer reads from an Exif block; none when it cannot read the block.
+inline std::vector<PropertyItem> ItemsOf(const Bytes& block)
+{
+    std::vector<PropertyItem> items;
+    if (detail::ReadExifBlock(block, items) != Status::Ok)
+        items.clear();
+    return items;
 }
 
 // Maker-note bytes that hold offsets of their own: a pattern that shows any shift or change.

@@ -600,6 +600,26 @@ TEST_F(DisplayInputTest, AReleaseGoesOnlyToTheRowThatGotThePressAndOnlyOverItsCe
     EXPECT_EQ(Log, std::vector<std::string>{"down R1 12,5"});
 }
 
+TEST_F(DisplayInputTest, ThePressedRowIsTheOneWhoseValueCellTookThePressAndRepaintsAtBothEnds)
+{
+    Click(InValue(R2, 10, 5));  // selected first: what the press repaints is then the pressed row's alone
+    const int w = Grid->GetClientWidth();
+    const TRect row{0, R2->GetRowTop(), w, R2->GetRowTop() + 16};
+    Clock.Advance(1000);  // no double click
+    Invalidated.clear();
+    Mouse(ui::WM_LBUTTONDOWN, InValue(R2, 10, 5));
+    EXPECT_EQ(Grid->GetPressedItem(), R2);
+    EXPECT_TRUE(WasInvalidated(row));
+    Invalidated.clear();
+    Mouse(ui::WM_LBUTTONUP, InValue(R2, 10, 5));
+    EXPECT_EQ(Grid->GetPressedItem(), nullptr);
+    EXPECT_TRUE(WasInvalidated(row));
+    // A press on the caption cell presses no row.
+    Mouse(ui::WM_LBUTTONDOWN, {50, R3->GetRowTop() + 5});
+    EXPECT_EQ(Grid->GetPressedItem(), nullptr);
+    Mouse(ui::WM_LBUTTONUP, {50, R3->GetRowTop() + 5});
+}
+
 TEST_F(DisplayInputTest, ReadOnlyAndDisabledRowsTakeNoValueInputAndNoKeys)
 {
     const struct {

@@ -19,6 +19,9 @@ public:
         FApp = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { FApp.reset(); }
+    // Reached without TearDown only when a test ends the process with exit(), as the program ends when its
+    // display goes away: the application then stays, as main's own does, with every window still on it.
+    ~QtEnvironment() override { (void)FApp.release(); }
 
 private:
     std::unique_ptr<QApplication> FApp;

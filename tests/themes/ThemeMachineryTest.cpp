@@ -137,6 +137,28 @@ TEST_F(ThemeRegistry, KeepsLongNamesWhole)
     ReleaseTheme(theme);
 }
 
+TEST_F(ThemeRegistry, AThemeThatRegistersOthersWhileItIsMadeIsMadeWhole)
+{
+    // Enough registrations to move the records while the class runs; it reads its name and what it holds
+    // after them.
+    std::vector<Heard> log;
+    const std::string suffix = " (made after its variants were registered)";
+    const auto family = [&log, suffix](const std::string& name) {
+        for (int i = 0; i < 40; ++i)
+            RegisterTheme(name + " variant " + std::to_string(i), Counting());
+        return std::make_unique<CountingTheme>(name + suffix, &log, false);
+    };
+    RegisterTheme("Family", family);
+    TTBXTheme* theme = GetTheme("Family");
+    EXPECT_EQ(theme->GetName(), "Family (made after its variants were registered)");
+    EXPECT_EQ(log.size(), 1u) << "told once whether the application is active";
+    EXPECT_GE(FindTheme("Family variant 39"), 0);
+    EXPECT_EQ(GetTheme("family"), theme);
+    ReleaseTheme(theme);
+    ReleaseTheme(theme);
+    EXPECT_EQ(CountingTheme::Live, 0);
+}
+
 TEST_F(ThemeRegistry, TellsANewInstanceOnceWhetherTheApplicationIsActive)
 {
     std::vector<Heard> log;

@@ -5,6 +5,7 @@
 
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
+#include "themes/ThemedDocks.h"
 
 #include "platform/ui/Messages.h"
 #include "platform/ui/VisualStyles.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,7 +60,32 @@ public:
     }
 };
 
-class ThemedFrames : public ThemedViewTest {};
+class ThemedFrames : public ThemedViewTest {
+protected:
+    /// A tab sheet of a 200 x 150 page control in the form's corner.
+    toolkit::TTabSheet* AddTabSheet()
+    {
+        auto* pages = new toolkit::TPageControl(Form.get());
+        pages->SetParent(Form.get());
+        pages->SetBounds(0, 0, 200, 150);
+        auto* sheet = new toolkit::TTabSheet(Form.get());
+        sheet->SetPageControl(pages);
+        return sheet;
+    }
+    /// Runs draw with visual styles on, drawn through drawing, whose requests are then those of draw alone.
+    void WithVisualStyles(ui::RecordingVisualStyles& drawing, const std::function<void()>& draw)
+    {
+        ui::ScopedService<ui::IVisualStyles> installed(ui::SetVisualStyles, drawing);
+        Table().Profile = ui::SystemProfile{true, 5, 1};
+        Manager().SetEnableVisualStyles(true);
+        Manager().RefreshColors();
+        ASSERT_TRUE(VisualStylesActive());
+        drawing.Requests.clear();
+        draw();
+        Manager().SetEnableVisualStyles(false);
+        Manager().RefreshColors();
+    }
+};
 
 TEST_F(ThemedFrames, ViewTypesComeFromTheViewsWindowOrTheControlItself)
 {
@@ -142,11 +169,7 @@ TEST_F(ThemedFrames, ADockPaintsItsOwnBackgroundInItsOwnCoordinates)
 
 TEST_F(ThemedFrames, ATabSheetWithVisualStylesPaintsItsBodyBehindTheControl)
 {
-    auto* pages = new toolkit::TPageControl(Form.get());
-    pages->SetParent(Form.get());
-    pages->SetBounds(0, 0, 200, 150);
-    auto* sheet = new toolkit::TTabSheet(Form.get());
-    sheet->SetPageControl(pages);
+    toolkit::TTabSheet* sheet = AddTabSheet();
     sheet->SetColor(toolkit::clLime);
     Form->Show();
     toolkit::TPanel child(nullptr);
@@ -155,18 +178,10 @@ TEST_F(ThemedFrames, ATabSheetWithVisualStylesPaintsItsBodyBehindTheControl)
     EXPECT_EQ(Behind(sheet, child, image), ui::RGB(0, 255, 0)) << "classic: the sheet's colour";
 
     ui::RecordingVisualStyles drawing;
-    {
-        ui::ScopedService<ui::IVisualStyles> installed(ui::SetVisualStyles, drawing);
-        Table().Profile = ui::SystemProfile{true, 5, 1};
-        Manager().SetEnableVisualStyles(true);
-        Manager().RefreshColors();
-        ASSERT_TRUE(VisualStylesActive());
-        drawing.Requests.clear();
+    WithVisualStyles(drawing, [&] {
         image.Clear(ui::testing::White);
         Behind(sheet, child, image);
-        Manager().SetEnableVisualStyles(false);
-        Manager().RefreshColors();
-    }
+    });
     child.SetParent(nullptr);
 
     ASSERT_EQ(drawing.Requests.size(), 1U);
@@ -179,6 +194,34 @@ TEST_F(ThemedFrames, ATabSheetWithVisualStylesPaintsItsBodyBehindTheControl)
     EXPECT_TRUE(body.Clipped);
     EXPECT_EQ(drawing.OpenCount(), 0) << "the theme data is closed again";
     EXPECT_EQ(image.At(5, 5), ui::testing::White) << "no fill besides the body";
+}
+
+TEST_F(ThemedFrames, ADockOnItsParentsBackgroundAsksForItInItsOwnCoordinates)
+{
+    toolkit::TTabSheet* sheet = AddTabSheet();
+    auto* dock = new TTBXDock(Form.get());
+    dock->SetUseParentBackground(true);
+    dock->SetParent(sheet);
+    dock->SetAlign(toolkit::alNone);
+    dock->SetBounds(10, 20, 20, 10);
+    Form->Show();
+    ASSERT_EQ(dock->GetLeft(), 10);
+    ASSERT_EQ(dock->GetTop(), 20);
+
+    // As the dock's erasing asks: the DC and the rectangle in the sheet's coordinates.
+    Canvas image(20, 10);
+    ui::SetWindowOrgEx(image.Dc(), 10, 20, nullptr);
+    ui::RecordingVisualStyles drawing;
+    WithVisualStyles(drawing, [&] { dock->DrawBackground(image.Dc(), TRect{10, 20, 30, 30}); });
+    ASSERT_EQ(drawing.Requests.size(), 1U);
+    const auto& body = drawing.Requests[0];
+    const TRect client = sheet->GetClientRect();
+    EXPECT_EQ(body.Rect, (TRect{client.left - 10, client.top - 20, client.right - 10, client.bottom - 20}));
+    EXPECT_EQ(body.ClipRect, (TRect{0, 0, 20, 10})) << "the clip in the same coordinates as the body";
+    ui::POINT origin{-1, -1};
+    ui::GetWindowOrgEx(image.Dc(), &origin);
+    EXPECT_EQ(origin.x, 10);
+    EXPECT_EQ(origin.y, 20);
 }
 
 TEST_F(ThemedFrames, UpdatingTheFrameRecomputesItAndRepaints)

@@ -8,7 +8,7 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/ListHelpers.h"
 
 #include <gtest/gtest.h>
 

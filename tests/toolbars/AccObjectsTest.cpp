@@ -1,13 +1,17 @@
 // Accessibility objects of views and viewers: children numbered over the viewers that are there, names,
 // states, shortcuts and default actions, navigation, bad children and directions, locations and hit tests on
 // the screen, the focus and taking it, the default action and the focus taken on a toolbar run later from the
-// deferred calls, and objects held by a client after their viewer has gone.
+// deferred calls, objects held by a client after their viewer has gone, and the object a view's window hands
+// out.
 #include "MenusTestSupport.h"
 #include "ViewsTestSupport.h"
 
 #include "toolbars/AccObjects.h"
 #include "toolbars/Viewers.h"
 #include "toolkit/ExtCtrls.h"
+
+#include <QAccessible>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -20,25 +24,26 @@ namespace ovrel::toolbars {
 namespace {
 
 using namespace ovrel::toolbars::testing;
+using namespace ovrel::ui;
 using toolkit::TPoint;
 
-std::string NameOf(ITBAccessible* object)
+std::string NameOf(IAccessible* object)
 {
     std::string name;
-    EXPECT_EQ(object->get_accName(TAccChild::Self(), name), S_OK);
+    EXPECT_EQ(object->get_accName(AccChild::Self(), name), S_OK);
     return name;
 }
 
-ui::LONG NumberOf(const TAccVariant& value)
+ui::LONG NumberOf(const AccVariant& value)
 {
-    EXPECT_EQ(value.Kind, TAccVariant::TKind::Number);
+    EXPECT_EQ(value.Type, AccVariant::Kind::Number);
     return value.Number;
 }
 
-std::array<int, 4> LocationOf(ITBAccessible* object)
+std::array<int, 4> LocationOf(IAccessible* object)
 {
     std::array<int, 4> location{-1, -1, -1, -1};
-    EXPECT_EQ(object->accLocation(location[0], location[1], location[2], location[3], TAccChild::Self()), S_OK);
+    EXPECT_EQ(object->accLocation(location[0], location[1], location[2], location[3], AccChild::Self()), S_OK);
     return location;
 }
 
@@ -63,7 +68,7 @@ protected:
     }
     ~AccObjects() override { Popup.reset(); }
 
-    ITBAccessible* ObjectOf(const TTBCustomItem* item) { return View->FindViewerOfItem(item)->GetAccObject(); }
+    IAccessible* ObjectOf(const TTBCustomItem* item) { return View->FindViewerOfItem(item)->GetAccObject(); }
 
     std::unique_ptr<TTBRootItem> Root = std::make_unique<TTBRootItem>(nullptr);
     TTBCustomItem* Open;
@@ -77,25 +82,25 @@ protected:
 
 TEST_F(AccObjects, AViewNumbersOnlyTheViewersThatAreThere)
 {
-    ITBAccessible* menu = View->GetAccObject();
+    IAccessible* menu = View->GetAccObject();
     ui::LONG count = 0;
     ASSERT_EQ(menu->get_accChildCount(count), S_OK);
     EXPECT_EQ(count, 5) << "the hidden item is left out, the separator counts";
-    TAccRef child;
-    ASSERT_EQ(menu->get_accChild(TAccChild::Self(), child), S_OK);
+    AccRef child;
+    ASSERT_EQ(menu->get_accChild(AccChild::Self(), child), S_OK);
     EXPECT_EQ(child.Get(), menu);
     const std::vector<std::string> expected{"Open\tCtrl+O", "", "Wrap", "Delete", "Recent"};
     for (ui::LONG n = 1; n <= count; ++n) {
-        ASSERT_EQ(menu->get_accChild(TAccChild::Of(n), child), S_OK);
+        ASSERT_EQ(menu->get_accChild(AccChild::Of(n), child), S_OK);
         EXPECT_EQ(NameOf(child.Get()), expected[static_cast<std::size_t>(n - 1)]);
     }
-    for (const TAccChild bad : {TAccChild::Of(6), TAccChild::Of(-1), TAccChild::NotANumber()}) {
+    for (const AccChild bad : {AccChild::Of(6), AccChild::Of(-1), AccChild::NotANumber()}) {
         EXPECT_EQ(menu->get_accChild(bad, child), E_INVALIDARG);
         EXPECT_FALSE(child);
     }
     std::string name;
-    EXPECT_EQ(menu->get_accName(TAccChild::NotANumber(), name), E_INVALIDARG);
-    EXPECT_EQ(menu->get_accName(TAccChild::Of(1), name), E_INVALIDARG);
+    EXPECT_EQ(menu->get_accName(AccChild::NotANumber(), name), E_INVALIDARG);
+    EXPECT_EQ(menu->get_accName(AccChild::Of(1), name), E_INVALIDARG);
 }
 
 TEST_F(AccObjects, ViewersTellTheirNameStateShortcutAndDefaultAction)
@@ -117,36 +122,36 @@ TEST_F(AccObjects, ViewersTellTheirNameStateShortcutAndDefaultAction)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        ITBAccessible* object = ObjectOf(row.item);
+        IAccessible* object = ObjectOf(row.item);
         EXPECT_EQ(NameOf(object), row.name);
-        TAccVariant state;
-        ASSERT_EQ(object->get_accState(TAccChild::Self(), state), S_OK);
+        AccVariant state;
+        ASSERT_EQ(object->get_accState(AccChild::Self(), state), S_OK);
         EXPECT_EQ(NumberOf(state), row.state);
         std::string text;
-        object->get_accKeyboardShortcut(TAccChild::Self(), text);
+        object->get_accKeyboardShortcut(AccChild::Self(), text);
         EXPECT_EQ(text, row.shortCut);
-        EXPECT_EQ(object->get_accDefaultAction(TAccChild::Self(), text), *row.action != 0 ? S_OK : S_FALSE);
+        EXPECT_EQ(object->get_accDefaultAction(AccChild::Self(), text), *row.action != 0 ? S_OK : S_FALSE);
         EXPECT_EQ(text, row.action);
-        TAccVariant role;
-        ASSERT_EQ(object->get_accRole(TAccChild::Self(), role), S_OK);
+        AccVariant role;
+        ASSERT_EQ(object->get_accRole(AccChild::Self(), role), S_OK);
         EXPECT_EQ(NumberOf(role), ui::ROLE_SYSTEM_MENUITEM);
     }
 }
 
 TEST_F(AccObjects, ViewersNavigateOverTheViewersThatAreThereAndIntoTheirOpenMenu)
 {
-    ITBAccessible* open = ObjectOf(Open);
-    TAccVariant next;
-    ASSERT_EQ(open->accNavigate(NAVDIR_NEXT, TAccChild::Self(), next), S_OK);
-    ASSERT_EQ(next.Kind, TAccVariant::TKind::Object);
+    IAccessible* open = ObjectOf(Open);
+    AccVariant next;
+    ASSERT_EQ(open->accNavigate(NAVDIR_NEXT, AccChild::Self(), next), S_OK);
+    ASSERT_EQ(next.Type, AccVariant::Kind::Object);
     EXPECT_EQ(NameOf(next.Object.Get()), "") << "the separator, the hidden item skipped";
-    EXPECT_EQ(open->accNavigate(NAVDIR_UP, TAccChild::Self(), next), S_FALSE);
-    EXPECT_EQ(next.Kind, TAccVariant::TKind::Empty);
+    EXPECT_EQ(open->accNavigate(NAVDIR_UP, AccChild::Self(), next), S_FALSE);
+    EXPECT_EQ(next.Type, AccVariant::Kind::Empty);
     for (const ui::LONG bad : {0, 9, -1})
-        EXPECT_EQ(open->accNavigate(bad, TAccChild::Self(), next), E_INVALIDARG) << bad;
-    EXPECT_EQ(open->accSelect(2, TAccChild::Self()), E_INVALIDARG);
+        EXPECT_EQ(open->accNavigate(bad, AccChild::Self(), next), E_INVALIDARG) << bad;
+    EXPECT_EQ(open->accSelect(2, AccChild::Self()), E_INVALIDARG);
 
-    ITBAccessible* recent = ObjectOf(Recent);
+    IAccessible* recent = ObjectOf(Recent);
     ui::LONG count = -1;
     recent->get_accChildCount(count);
     EXPECT_EQ(count, 0);
@@ -154,20 +159,20 @@ TEST_F(AccObjects, ViewersNavigateOverTheViewersThatAreThereAndIntoTheirOpenMenu
     ASSERT_TRUE(View->OpenChildPopup(false));
     recent->get_accChildCount(count);
     EXPECT_EQ(count, 1);
-    TAccVariant first;
-    ASSERT_EQ(recent->accNavigate(NAVDIR_FIRSTCHILD, TAccChild::Self(), first), S_OK);
+    AccVariant first;
+    ASSERT_EQ(recent->accNavigate(NAVDIR_FIRSTCHILD, AccChild::Self(), first), S_OK);
     EXPECT_EQ(first.Object.Get(), View->GetOpenViewerView()->GetAccObject());
     EXPECT_EQ(NameOf(first.Object.Get()), "Recent") << "a submenu is named after its item";
     std::string action;
-    recent->get_accDefaultAction(TAccChild::Self(), action);
+    recent->get_accDefaultAction(AccChild::Self(), action);
     EXPECT_EQ(action, "Close");
-    EXPECT_EQ(recent->accDoDefaultAction(TAccChild::Self()), S_OK);
+    EXPECT_EQ(recent->accDoDefaultAction(AccChild::Self()), S_OK);
     EXPECT_EQ(View->GetOpenViewerView(), nullptr);
 }
 
 TEST_F(AccObjects, LocationsAreOnTheScreenAndHitTestsFindTheViewerThere)
 {
-    ITBAccessible* menu = View->GetAccObject();
+    IAccessible* menu = View->GetAccObject();
     ui::RECT window{};
     ui::GetWindowRect(Popup->GetHandle(), &window);
     EXPECT_EQ(LocationOf(menu),
@@ -183,90 +188,126 @@ TEST_F(AccObjects, LocationsAreOnTheScreenAndHitTestsFindTheViewerThere)
 
     const TPoint onChecked = CentreOf(*View, Checked);
     const TPoint onOpen = CentreOf(*View, Open);
-    TAccVariant hit;
+    AccVariant hit;
     ASSERT_EQ(menu->accHitTest(onChecked.x, onChecked.y, hit), S_OK);
-    ASSERT_EQ(hit.Kind, TAccVariant::TKind::Object);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
     EXPECT_EQ(hit.Object.Get(), ObjectOf(Checked));
     ASSERT_EQ(menu->accHitTest(window.left + 1, window.top + 1, hit), S_OK);
     EXPECT_EQ(NumberOf(hit), ui::CHILDID_SELF) << "the frame: the menu itself";
     EXPECT_EQ(menu->accHitTest(window.right + 5, onChecked.y, hit), S_FALSE);
-    EXPECT_EQ(hit.Kind, TAccVariant::TKind::Empty);
+    EXPECT_EQ(hit.Type, AccVariant::Kind::Empty);
 
     ASSERT_EQ(ObjectOf(Checked)->accHitTest(onChecked.x, onChecked.y, hit), S_OK);
     EXPECT_EQ(NumberOf(hit), ui::CHILDID_SELF);
     EXPECT_EQ(ObjectOf(Checked)->accHitTest(onOpen.x, onOpen.y, hit), S_FALSE);
-    EXPECT_EQ(hit.Kind, TAccVariant::TKind::Empty);
+    EXPECT_EQ(hit.Type, AccVariant::Kind::Empty);
 }
 
 TEST_F(AccObjects, TheMenusSelectedViewerHasTheFocusAndAViewerTakesItWhereItIsThere)
 {
-    ITBAccessible* menu = View->GetAccObject();
-    TAccVariant focus;
+    IAccessible* menu = View->GetAccObject();
+    AccVariant focus;
     EXPECT_EQ(menu->get_accFocus(focus), S_FALSE);
-    EXPECT_EQ(focus.Kind, TAccVariant::TKind::Empty);
-    EXPECT_EQ(menu->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(focus.Type, AccVariant::Kind::Empty);
+    EXPECT_EQ(menu->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), DISP_E_MEMBERNOTFOUND);
 
-    ASSERT_EQ(ObjectOf(Checked)->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), S_OK);
+    ASSERT_EQ(ObjectOf(Checked)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
     EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Checked));
     ASSERT_EQ(ObjectOf(Checked)->get_accFocus(focus), S_OK);
     EXPECT_EQ(NumberOf(focus), ui::CHILDID_SELF);
     EXPECT_EQ(ObjectOf(Open)->get_accFocus(focus), S_FALSE);
-    EXPECT_EQ(focus.Kind, TAccVariant::TKind::Empty);
+    EXPECT_EQ(focus.Type, AccVariant::Kind::Empty);
 
     // A disabled item takes it as well; a hidden one, not being there, does not.
-    EXPECT_EQ(ObjectOf(Disabled)->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), S_OK);
+    EXPECT_EQ(ObjectOf(Disabled)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
     EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
     TTBItemViewer* hidden = View->FindViewerOfItem(Hidden);
     ASSERT_NE(hidden, nullptr);
-    EXPECT_EQ(hidden->GetAccObject()->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), E_FAIL);
+    EXPECT_EQ(hidden->GetAccObject()->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL);
     EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
 
     // Nor does any viewer of a menu that is not on the screen.
     ui::ShowWindow(Popup->GetHandle(), ui::SW_HIDE);
-    EXPECT_EQ(ObjectOf(Open)->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), E_FAIL);
+    EXPECT_EQ(ObjectOf(Open)->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL);
     EXPECT_EQ(View->GetSelected(), View->FindViewerOfItem(Disabled));
 }
 
 TEST_F(AccObjects, ViewsTellWhatKindOfMenuTheyAre)
 {
-    TAccVariant role;
-    View->GetAccObject()->get_accRole(TAccChild::Self(), role);
+    AccVariant role;
+    View->GetAccObject()->get_accRole(AccChild::Self(), role);
     EXPECT_EQ(NumberOf(role), ROLE_SYSTEM_MENUPOPUP);
     std::unique_ptr<TTBView> bar(
         TTBView::CreateView(TTBViewClass::Of<TTBView>(), nullptr, nullptr, Root.get(), Form.get(), true, false, false));
     std::string shortCut;
-    bar->GetAccObject()->get_accRole(TAccChild::Self(), role);
+    bar->GetAccObject()->get_accRole(AccChild::Self(), role);
     EXPECT_EQ(NumberOf(role), ROLE_SYSTEM_TOOLBAR);
-    EXPECT_EQ(bar->GetAccObject()->get_accKeyboardShortcut(TAccChild::Self(), shortCut), S_FALSE);
+    EXPECT_EQ(bar->GetAccObject()->get_accKeyboardShortcut(AccChild::Self(), shortCut), S_FALSE);
     bar->SetStyle(ViewStyleMenuBar);
-    bar->GetAccObject()->get_accRole(TAccChild::Self(), role);
+    bar->GetAccObject()->get_accRole(AccChild::Self(), role);
     EXPECT_EQ(NumberOf(role), ROLE_SYSTEM_MENUBAR);
-    EXPECT_EQ(bar->GetAccObject()->get_accKeyboardShortcut(TAccChild::Self(), shortCut), S_OK);
+    EXPECT_EQ(bar->GetAccObject()->get_accKeyboardShortcut(AccChild::Self(), shortCut), S_OK);
     EXPECT_EQ(shortCut, "Alt");
     // A button of a menu bar is reached with Alt.
-    bar->FindViewerOfItem(Open)->GetAccObject()->get_accKeyboardShortcut(TAccChild::Self(), shortCut);
+    bar->FindViewerOfItem(Open)->GetAccObject()->get_accKeyboardShortcut(AccChild::Self(), shortCut);
     EXPECT_EQ(shortCut, "Alt+o");
-    TAccRef parent;
-    EXPECT_EQ(bar->GetAccObject()->get_accParent(parent), E_UNEXPECTED) << "no standard object of the window";
+    // Above a top view stands its window.
+    AccRef parent;
+    ASSERT_EQ(bar->GetAccObject()->get_accParent(parent), S_OK);
+    HWND window = nullptr;
+    EXPECT_EQ(WindowFromStandardObject(parent.Get(), window), S_OK);
+    EXPECT_EQ(window, Form->GetHandle());
+}
+
+TEST_F(AccObjects, TheWindowHandsOutItsViewsObjectAndClientsLoseTheObjectsThatGo)
+{
+    const LRESULT answer = SendMessage(Popup->GetHandle(), WM_GETOBJECT, 0, OBJID_CLIENT);
+    AccRef object;
+    ASSERT_EQ(ObjectFromLresult(answer, object), S_OK);
+    EXPECT_EQ(object.Get(), View->GetAccObject());
+    EXPECT_EQ(SendMessage(Popup->GetHandle(), WM_GETOBJECT, 0, OBJID_WINDOW), 0) << "the frame is the window's own";
+    HWND window = nullptr;
+    ASSERT_EQ(View->GetAccObject()->GetWindow(window), S_OK);
+    EXPECT_EQ(window, Popup->GetHandle());
+
+    // What the platform's clients were shown goes with the viewer, and with the view.
+    const int connected = ConnectedAccessibleObjects();
+    AccRef checked;
+    ASSERT_EQ(AccessibleObjectFromWindow(Popup->GetHandle(), OBJID_CLIENT, object), S_OK);
+    ASSERT_EQ(object->get_accChild(AccChild::Of(3), checked), S_OK);
+    EXPECT_EQ(NameOf(checked.Get()), "Wrap");
+    checked.Reset();
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(GetWindowWidget(Popup->GetHandle()));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->child(2), nullptr);
+    EXPECT_EQ(ConnectedAccessibleObjects(), connected + 2) << "the menu's and the item's";
+    const int viewers = LiveViewerAccObjects();
+    delete Checked;
+    EXPECT_EQ(ConnectedAccessibleObjects(), connected + 1);
+    EXPECT_EQ(LiveViewerAccObjects(), viewers - 1) << "no interface keeps the object";
+    Popup.reset();
+    EXPECT_EQ(ConnectedAccessibleObjects(), connected);
+    LONG count = 0;
+    EXPECT_EQ(object->get_accChildCount(count), E_FAIL);
 }
 
 TEST_F(AccObjects, AHeldObjectAnswersEFailOnceItsViewerIsGone)
 {
-    TAccRef held(ObjectOf(Checked));
-    TAccRef heldView(View->GetAccObject());
+    AccRef held(ObjectOf(Checked));
+    AccRef heldView(View->GetAccObject());
     const int viewers = LiveViewerAccObjects();
     delete Checked;
     std::string text;
-    TAccVariant value;
+    AccVariant value;
     int l = 0;
     int t = 0;
     int w = 0;
     int h = 0;
-    EXPECT_EQ(held->get_accName(TAccChild::Self(), text), E_FAIL);
-    EXPECT_EQ(held->get_accState(TAccChild::Self(), value), E_FAIL);
-    EXPECT_EQ(held->accDoDefaultAction(TAccChild::Self()), E_FAIL);
-    EXPECT_EQ(held->accLocation(l, t, w, h, TAccChild::Self()), E_FAIL);
-    EXPECT_EQ(held->get_accName(TAccChild::NotANumber(), text), E_FAIL);
+    EXPECT_EQ(held->get_accName(AccChild::Self(), text), E_FAIL);
+    EXPECT_EQ(held->get_accState(AccChild::Self(), value), E_FAIL);
+    EXPECT_EQ(held->accDoDefaultAction(AccChild::Self()), E_FAIL);
+    EXPECT_EQ(held->accLocation(l, t, w, h, AccChild::Self()), E_FAIL);
+    EXPECT_EQ(held->get_accName(AccChild::NotANumber(), text), E_FAIL);
     EXPECT_EQ(LiveViewerAccObjects(), viewers) << "the client's reference keeps it";
     held.Reset();
     EXPECT_EQ(LiveViewerAccObjects(), viewers - 1);
@@ -308,13 +349,13 @@ protected:
 
 TEST_F(AccToolbar, TheDefaultActionRunsLaterFromTheMessageLoop)
 {
-    ITBAccessible* button = Bar->FindViewerOfItem(Button)->GetAccObject();
+    IAccessible* button = Bar->FindViewerOfItem(Button)->GetAccObject();
     std::string text;
-    button->get_accDefaultAction(TAccChild::Self(), text);
+    button->get_accDefaultAction(AccChild::Self(), text);
     EXPECT_EQ(text, "Press");
     EXPECT_EQ(NameOf(button), "Bold") << "no shortcut text on a button";
-    EXPECT_EQ(Bar->FindViewerOfItem(Off)->GetAccObject()->accDoDefaultAction(TAccChild::Self()), E_FAIL);
-    ASSERT_EQ(button->accDoDefaultAction(TAccChild::Self()), S_OK);
+    EXPECT_EQ(Bar->FindViewerOfItem(Off)->GetAccObject()->accDoDefaultAction(AccChild::Self()), E_FAIL);
+    ASSERT_EQ(button->accDoDefaultAction(AccChild::Self()), S_OK);
     EXPECT_TRUE(Clicks.Clicks.empty()) << "not inside the call";
     PumpApplication();
     PumpApplication();
@@ -324,17 +365,17 @@ TEST_F(AccToolbar, TheDefaultActionRunsLaterFromTheMessageLoop)
 
 TEST_F(AccToolbar, TakingTheFocusSelectsTheButtonAndEntersTheToolbarsLoopLaterWithoutRunningIt)
 {
-    ITBAccessible* button = Bar->FindViewerOfItem(Button)->GetAccObject();
-    ASSERT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), S_OK);
+    IAccessible* button = Bar->FindViewerOfItem(Button)->GetAccObject();
+    ASSERT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), S_OK);
     EXPECT_EQ(Bar->GetSelected(), Bar->FindViewerOfItem(Button));
-    TAccVariant focus;
+    AccVariant focus;
     EXPECT_EQ(button->get_accFocus(focus), S_FALSE) << "the toolbar is not in its loop yet";
     std::vector<ui::LONG> inTheLoop;
     Script.Then([&] {
-        TAccVariant f;
+        AccVariant f;
         inTheLoop.push_back(button->get_accFocus(f) == S_OK ? f.Number : -1);
-        TAccVariant state;
-        button->get_accState(TAccChild::Self(), state);
+        AccVariant state;
+        button->get_accState(AccChild::Self(), state);
         inTheLoop.push_back(state.Number & STATE_SYSTEM_FOCUSED);
         ui::PostKeyInput(ui::WM_KEYDOWN, ui::VK_ESCAPE);
     });
@@ -346,22 +387,26 @@ TEST_F(AccToolbar, TakingTheFocusSelectsTheButtonAndEntersTheToolbarsLoopLaterWi
     EXPECT_EQ(ui::GetCapture(), nullptr);
 
     Window->Hide();
-    EXPECT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, TAccChild::Self()), E_FAIL) << "a hidden toolbar";
+    EXPECT_EQ(button->accSelect(SELFLAG_TAKEFOCUS, AccChild::Self()), E_FAIL) << "a hidden toolbar";
 }
 
 TEST_F(AccToolbar, AHitOnAControlAsksForItsWindowsObjectAndAHiddenControlIsLookedThrough)
 {
-    ITBAccessible* bar = Bar->GetAccObject();
+    IAccessible* bar = Bar->GetAccObject();
     const toolkit::TRect off = Bar->FindViewerOfItem(Off)->GetBoundsRect();
     auto* control = new toolkit::TPanel(Form.get());
     control->SetParent(Window);
     control->SetBounds(off.left, off.top, off.right - off.left, off.bottom - off.top);
     const TPoint p = Window->ClientToScreen(TPoint{(off.left + off.right) / 2, (off.top + off.bottom) / 2});
-    TAccVariant hit;
-    EXPECT_EQ(bar->accHitTest(p.x, p.y, hit), E_UNEXPECTED) << "no standard object of a window here";
+    AccVariant hit;
+    ASSERT_EQ(bar->accHitTest(p.x, p.y, hit), S_OK);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
+    HWND window = nullptr;
+    EXPECT_EQ(WindowFromStandardObject(hit.Object.Get(), window), S_OK) << "the control's window's own";
+    EXPECT_EQ(window, control->GetHandle());
     control->SetVisible(false);
     ASSERT_EQ(bar->accHitTest(p.x, p.y, hit), S_OK);
-    ASSERT_EQ(hit.Kind, TAccVariant::TKind::Object);
+    ASSERT_EQ(hit.Type, AccVariant::Kind::Object);
     EXPECT_EQ(hit.Object.Get(), Bar->FindViewerOfItem(Off)->GetAccObject());
 }
 

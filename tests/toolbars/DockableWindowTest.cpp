@@ -6,6 +6,8 @@
 #include "platform/ui/Messages.h"
 #include "toolbars/DockWindowsTestSupport.h"
 #include "toolbars/FloatingWindow.h"
+#include "toolkit/Filer.h"
+#include "toolkit/Streams.h"
 #include "toolkit/SysUtils.h"
 
 #include <gtest/gtest.h>
@@ -330,6 +332,30 @@ TEST_F(DockableWindowTest, CloseAsksFirstThenHides)
     EXPECT_EQ(Top->GetHeight(), 0);
 }
 
+TEST_F(DockableWindowTest, AWindowFloatingWhenSavedToAStreamFloatsWhereItStoodWhenReadBack)
+{
+    TTestWindow* saved = AddWindow(Top, "Saved");
+    saved->MoveFloatingTo(TPoint{300, 250});
+    saved->SetFloating(true);
+    TMemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteRootComponent(saved);
+    stream.SetPosition(0);
+
+    TTestWindow* read = AddWindow(Left, "Read");
+    TReader reader(stream);
+    reader.ReadRootComponent(read);
+    Pump();
+    EXPECT_TRUE(read->GetSavedAtRunTime());
+    EXPECT_TRUE(read->GetFloating());
+    EXPECT_EQ(read->GetCurrentDock(), nullptr);
+    EXPECT_EQ(read->GetFloatingPosition(), (TPoint{300, 250})) << "a screen position, not one on the form";
+    ASSERT_NE(read->GetFloatParent(), nullptr);
+    EXPECT_EQ(read->GetFloatParent()->GetLeft(), 300);
+    EXPECT_EQ(read->GetFloatParent()->GetTop(), 250);
+    EXPECT_EQ(read->GetFloatParent()->GetClientWidth(), 60);
+}
+
 TEST_F(DockableWindowTest, AWindowFloatedWhileItsFormIsBuiltKeepsItsPlaceOnTheForm)
 {
     for (const bool savedAtRunTime : {false, true}) {
@@ -350,7 +376,6 @@ TEST_F(DockableWindowTest, AWindowFloatedWhileItsFormIsBuiltKeepsItsPlaceOnTheFo
         EXPECT_EQ(window->GetFloatParent()->GetTop(), expected.y);
         // Sized once loading ended.
         EXPECT_EQ(window->GetFloatParent()->GetClientWidth(), 60);
-        EXPECT_EQ(GetPropInfo(window, "SavedAtRunTime") != nullptr, true);
         delete form;
         Pump();
     }

@@ -8,7 +8,9 @@
 #include "platform/ui/Messages.h"
 #include "toolkit/ActnList.h"
 #include "toolkit/Classes.h"
+#include "toolkit/Filer.h"
 #include "toolkit/Menus.h"
+#include "toolkit/Streams.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,32 @@ TEST_F(ItemActions, TheItemFollowsTheActionAndStoresOnlyWhatItDoesNotTakeFromIt)
     Action->SetHint("Stores");
     EXPECT_EQ(item->GetCaption(), "Store");
     EXPECT_EQ(item->GetHint(), "Stores");
+}
+
+// The item written to a stream, read back into a fresh one.
+std::unique_ptr<TTBCustomItem> ReadBack(TTBCustomItem& item)
+{
+    TMemoryStream stream;
+    TWriter writer(stream);
+    writer.WriteRootComponent(&item);
+    stream.SetPosition(0);
+    auto copy = std::make_unique<TTBCustomItem>(nullptr);
+    TReader reader(stream);
+    reader.ReadRootComponent(copy.get());
+    return copy;
+}
+
+TEST_F(ItemActions, AStreamLeavesOutWhatTheActionSupplies)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* item = AddChild(root.get(), "Mine");
+    item->SetHint("Own");
+    EXPECT_EQ(ReadBack(*item)->GetCaption(), "Mine");
+    item->SetAction(Action);
+    item->SetHint("Own");  // no longer the action's: stored
+    const std::unique_ptr<TTBCustomItem> copy = ReadBack(*item);
+    EXPECT_EQ(copy->GetCaption(), "") << "the caption comes from the action once the item is linked again";
+    EXPECT_EQ(copy->GetHint(), "Own");
 }
 
 TEST_F(ItemActions, AFreedActionIsForgotten)
@@ -430,6 +458,50 @@ TEST_F(IsShortCutTest, AKeyWithoutAShortcutValueMatchesNothing)
         EXPECT_FALSE(Root->IsShortCut(message));
     }
     EXPECT_TRUE(Log.empty());
+}
+
+// A submenu whose OnPopup rebuilds the menu that holds it, as a list of recent files does: the submenu and
+// everything under it are freed and made anew, once.
+class RebuildingParent {
+public:
+    RebuildingParent(TTBCustomItem* parent, std::vector<std::string>& log) : FParent(parent), FLog(log) {}
+    TTBCustomItem* Build()
+    {
+        TTBCustomItem* recent = AddChild(FParent, "Recent");
+        recent->OnPopup = TTBPopupEvent(this, &RebuildingParent::Popup);
+        TTBCustomItem* file = AddChild(recent, "a.jpg");
+        file->SetShortCut(ui::VK_F8);
+        file->OnClick = TNotifyEvent(this, &RebuildingParent::Click);
+        return recent;
+    }
+    int Rebuilds = 0;
+
+private:
+    void Popup(TTBCustomItem*, bool)
+    {
+        FLog.push_back("Recent.popup");
+        if (Rebuilds++ > 0)
+            return;
+        FParent->Clear();
+        Build();
+    }
+    void Click(TObject*) { FLog.push_back("a.jpg.click"); }
+
+    TTBCustomItem* FParent;
+    std::vector<std::string>& FLog;
+};
+
+TEST(IsShortCutRebuilds, ALevelWhoseOnPopupFreesItStartsTheWayOverAndClicksTheNewItem)
+{
+    ItemPtr root = MakeRoot();
+    TTBCustomItem* file = AddChild(root.get(), "File");
+    std::vector<std::string> log;
+    RebuildingParent recent(file, log);
+    recent.Build();
+    TMessage key = KeyDown(ui::VK_F8);
+    EXPECT_TRUE(root->IsShortCut(key));
+    EXPECT_EQ(recent.Rebuilds, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"Recent.popup", "Recent.popup", "a.jpg.click"}));
 }
 
 // Two submenus hand a command back and forth each time one of them opens.

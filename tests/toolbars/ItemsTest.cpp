@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ovrel::toolbars {
@@ -123,6 +126,40 @@ TEST(ChangeNotices, MoveIsADeletionAndAnInsertionInsideAnUpdate)
         {root.get(), false, tbcEndUpdate, -1, nullptr},   {root.get(), false, tbcEndUpdate, -1, nullptr}};
     EXPECT_EQ(heard.Notices, expected);
 }
+
+// A listener that fails at the end of an update: the error reaches whoever changed the list, which stays
+// changed, and every update begun is ended.
+struct ThrowingEndRow {
+    const char* name;
+    std::function<void(TTBCustomItem& root)> act;
+    const char* captionsAfter;
+};
+
+class ThrowingEndUpdate : public ::testing::TestWithParam<ThrowingEndRow> {};
+
+TEST_P(ThrowingEndUpdate, PassesTheErrorOnAndEndsEveryUpdate)
+{
+    ItemPtr root = MakeRoot();
+    AddChild(root.get(), "a");
+    AddChild(root.get(), "b");
+    Listener heard(root.get());
+    bool thrown = false;
+    heard.OnHeard = [&thrown](const Notice& n) {
+        if (n.Kind == tbcEndUpdate && !std::exchange(thrown, true))
+            throw std::runtime_error("listener failed");
+    };
+    EXPECT_THROW(GetParam().act(*root), std::runtime_error);
+    EXPECT_EQ(Captions(*root), GetParam().captionsAfter);
+    const std::vector<TTBItemChange> kinds = heard.Kinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), tbcBeginUpdate),
+              std::count(kinds.begin(), kinds.end(), tbcEndUpdate));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ThrowingEndUpdate,
+                         ::testing::Values(ThrowingEndRow{"Insert", [](auto& r) { AddChild(&r, "c"); }, "abc"},
+                                           ThrowingEndRow{"Move", [](auto& r) { r.Move(0, 1); }, "ba"},
+                                           ThrowingEndRow{"Clear", [](auto& r) { r.Clear(); }, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangeNotices, ADeletedChildIsStillInPlaceWhenTheListenerHearsOfIt)
 {

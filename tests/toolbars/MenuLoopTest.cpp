@@ -5,11 +5,14 @@
 #include "MenusTestSupport.h"
 
 #include "platform/ui/Services.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +249,104 @@ TEST_F(ContextMenu, ADisabledItemIsNeitherRunNorClosesTheMenu)
     PumpApplication();
     EXPECT_TRUE(Clicks.Clicks.empty());
 }
+
+// Rebuilds a menu from scratch, as a list of recent files brought up to date does, from a handler that runs
+// while a submenu of it opens or is selected: the submenu, its viewer and its children go under the caller.
+class TRebuildingMenu {
+public:
+    TRebuildingMenu(TTBCustomItem* menu, ClickLog& clicks) : FMenu(menu), FClicks(clicks) {}
+    void Popup(TTBCustomItem*, bool) { Rebuild(); }
+    void Select(TTBCustomItem*, TTBItemViewer*, bool selecting)
+    {
+        if (selecting)
+            Rebuild();
+    }
+    int Rebuilds = 0;
+    TTBCustomItem* Save = nullptr;
+
+private:
+    void Rebuild()
+    {
+        ++Rebuilds;
+        FMenu->Clear();
+        FClicks.Attach(AddChild(FMenu, "&Open"));
+        Save = AddChild(FMenu, "&Save");
+        FClicks.Attach(Save);
+        FClicks.Attach(AddChild(AddChild<TRecordingPopupItem>(FMenu, "&Recent"), "&a.jpg"));
+        AddChild<TTBSeparatorItem>(FMenu);
+        FClicks.Attach(AddChild(FMenu, "E&xit"));
+    }
+
+    TTBCustomItem* FMenu;
+    ClickLog& FClicks;
+};
+
+struct RebuildingHandler {
+    const char* name;
+    // Puts the rebuild in place on Paste or its first item.
+    std::function<void(TRebuildingMenu& rebuild, TTBCustomItem* paste, TTBCustomItem* text)> hook;
+    std::function<void(InputScript& script, const InputScript::TWhere& paste)> open;
+};
+
+class RebuildingMenu : public ContextMenu, public ::testing::WithParamInterface<RebuildingHandler> {};
+
+TEST_P(RebuildingMenu, OpensNothingAndLeavesTheRebuiltMenuWorking)
+{
+    TRebuildingMenu rebuild(Root.get(), Clicks);
+    GetParam().hook(rebuild, Paste, Text);
+    TPoint pastePoint{-1, -1};
+    std::size_t shown = 0;
+    std::string problems = "not checked";
+    Script.Then([&] { pastePoint = On(Root.get(), Paste)(); });
+    GetParam().open(Script, [&pastePoint] { return pastePoint; });
+    Script
+        .Then([&] {
+            shown = ShownPopups().size();
+            TTBView* view = PopupViewOf(Root.get());
+            problems = view != nullptr ? view->SelfCheck() : "the menu closed";
+        })
+        .Click([this, &rebuild] { return On(Root.get(), rebuild.Save)(); });
+    Root->Popup(Where.x, Where.y, false);
+    EXPECT_EQ(rebuild.Rebuilds, 1);
+    EXPECT_EQ(shown, 1u);
+    EXPECT_EQ(problems, "");
+    PumpApplication();
+    EXPECT_EQ(Clicks.Clicks, std::vector<std::string>{"&Save"});
+}
+
+void OnPopupOfPaste(TRebuildingMenu& rebuild, TTBCustomItem* paste, TTBCustomItem*)
+{
+    paste->OnPopup = TTBPopupEvent(&rebuild, &TRebuildingMenu::Popup);
+}
+
+void OnSelectOf(TRebuildingMenu& rebuild, TTBCustomItem* item)
+{
+    item->OnSelect = TTBSelectEvent(&rebuild, &TRebuildingMenu::Select);
+}
+
+void KeysToPasteThen(InputScript& script, ui::WORD key)
+{
+    script.Key(ui::VK_HOME).Key(ui::VK_DOWN).Key(ui::VK_DOWN).Key(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, RebuildingMenu,
+    ::testing::Values(
+        RebuildingHandler{"OnPopupByRightKey", OnPopupOfPaste,
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RIGHT); }},
+        RebuildingHandler{"OnPopupByReturnKey", OnPopupOfPaste,
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RETURN); }},
+        RebuildingHandler{"OnPopupByPress", OnPopupOfPaste, [](InputScript& s, const auto& paste) { s.Click(paste); }},
+        RebuildingHandler{"OnPopupByHoverTimer", OnPopupOfPaste,
+                          [](InputScript& s, const auto& paste) {
+                              s.Move(paste).Pause(static_cast<std::uint64_t>(GetMenuShowDelay()));
+                          }},
+        RebuildingHandler{"OnSelectByPointer", [](auto& r, auto* paste, auto*) { OnSelectOf(r, paste); },
+                          [](InputScript& s, const auto& paste) { s.Move(paste); }},
+        // The submenu opened from the keyboard selects its first item, whose handler frees the submenu.
+        RebuildingHandler{"OnSelectOfTheFirstItemOpened", [](auto& r, auto*, auto* text) { OnSelectOf(r, text); },
+                          [](InputScript& s, const auto&) { KeysToPasteThen(s, ui::VK_RIGHT); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ContextMenu, AChosenItemFreedWhileTheMenuClosesRunsNothing)
 {

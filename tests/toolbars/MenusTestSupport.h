@@ -12,7 +12,6 @@
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
-#include "toolbars/Common.h"
 #include "toolbars/Popup.h"
 #include "toolbars/View.h"
 #include "toolkit/Forms.h"

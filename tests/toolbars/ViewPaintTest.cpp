@@ -3,7 +3,6 @@
 #include "ViewsTestSupport.h"
 
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
 #include "toolkit/Forms.h"
 
 #include <QImage>

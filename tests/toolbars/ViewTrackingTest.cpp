@@ -5,7 +5,8 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Services.h"
-#include "toolbars/Common.h"
+#include "toolbars/CaptionText.h"
+#include "toolbars/PlatformSettings.h"
 #include "toolkit/Forms.h"
 
 #include <gtest/gtest.h>

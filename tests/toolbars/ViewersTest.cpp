@@ -4,7 +4,7 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/SysTables.h"
-#include "toolbars/Common.h"
+#include "toolbars/VerticalText.h"
 #include "toolkit/ActnList.h"
 #include "toolkit/Menus.h"
 #include "toolkit/StdCtrls.h"

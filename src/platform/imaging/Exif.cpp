@@ -87,8 +87,9 @@ template <class T> void Grow(std::vector<T>& v, std::size_t more)
 
 class StructureReader {
 public:
-    StructureReader(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out)
-        : FReader(bytes), FMode(mode), FOut(out)
+    StructureReader(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                    const ValueLimit* limit)
+        : FReader(bytes), FMode(mode), FOut(out), FLimit(limit)
     {}
 
     bool Read()
@@ -194,8 +195,20 @@ private:
         } else if (kind == IfdKind::Exif && e.Tag == PropertyTagInteropIFD) {
             FInterop = pointer();
         }
-        FOut.Items.push_back(PropertyItem{id, e.Type, Reorder(*value, e.Type, FOut.BigEndian)});
+        if (Defers(id, e.ValueSize)) {
+            FOut.Deferred.push_back({static_cast<std::uint32_t>(FOut.Items.size()), e.ValueSize});
+            FOut.Items.push_back(PropertyItem{id, e.Type, {}});
+        } else {
+            FOut.Items.push_back(PropertyItem{id, e.Type, Reorder(*value, e.Type, FOut.BigEndian)});
+        }
         FOut.Entries.push_back(e);
+    }
+
+    // Whether the limit leaves this value unread.
+    [[nodiscard]] bool Defers(std::uint32_t id, std::uint32_t size) const noexcept
+    {
+        return FLimit && size > FLimit->Largest &&
+               !std::binary_search(FLimit->Needed.begin(), FLimit->Needed.end(), id);
     }
 
     void ReadThumbnail()
@@ -224,21 +237,28 @@ private:
             items.push_back(LongItem(0x5018, clamped));  // size
         }
         items.push_back(LongItem(0x5019, *FThumbLength));  // compressed size
-        items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte,
-                                     std::vector<std::uint8_t>(data->begin(), data->end())});
+        if (Defers(PropertyTagThumbnailData, *FThumbLength)) {
+            FOut.Deferred.push_back({static_cast<std::uint32_t>(FOut.Items.size() + items.size()), *FThumbLength});
+            items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte, {}});
+        } else {
+            items.push_back(PropertyItem{PropertyTagThumbnailData, PropertyTagTypeByte,
+                                         std::vector<std::uint8_t>(data->begin(), data->end())});
+        }
     }
 
     ByteReader FReader;
     StructureMode FMode;
     ParsedStructure& FOut;
+    const ValueLimit* FLimit;  // borrowed; null reads every value
     std::array<std::uint32_t, IfdKindCount> FVisited{};  // each kind of directory is read once at most
     std::size_t FVisitedCount = 0;
     std::optional<std::uint32_t> FExif, FGps, FInterop, FThumbOffset, FThumbLength;
 };
 
 // Where an item that the old structure did not have goes.
-bool DefaultPlace(std::uint32_t id, StructureMode mode, IfdKind& ifd, std::uint16_t& tag)
+bool DefaultPlace(const PropertyItem& item, StructureMode mode, IfdKind& ifd, std::uint16_t& tag)
 {
+    const std::uint32_t id = item.Id;
     tag = static_cast<std::uint16_t>(id);
     if (id >= 0x5000 && id <= 0x50FF) {
         const auto t = TagOfThumbnailId(id);
@@ -248,8 +268,10 @@ bool DefaultPlace(std::uint32_t id, StructureMode mode, IfdKind& ifd, std::uint1
         tag = *t;
         return true;
     }
-    if (id <= 0x001F)
-        ifd = IfdKind::Gps;  // the interoperability ids 1 and 2 go there only when the file had them
+    if (IsInteropItem(id, item.Length()))
+        ifd = IfdKind::Interop;
+    else if (id <= 0x001F)
+        ifd = IfdKind::Gps;
     else if (id >= 0x1000 && id <= 0x1002)
         ifd = IfdKind::Interop;
     else if (id == 0x829A || id == 0x829D || (id >= 0x8822 && id <= 0x8835) ||
@@ -266,6 +288,12 @@ bool KeepsVerbatim(StructureMode mode, IfdKind ifd, std::uint16_t tag)
     if (mode == StructureMode::TiffFile)
         return ifd == IfdKind::Ifd0 && IsTiffStructureTag(tag);
     return ifd == IfdKind::First && (tag == TagStripOffsets || tag == TagStripByteCounts);
+}
+
+// Items of one key stand for one entry: the id, told apart for the ids GPS and interoperability share.
+std::uint64_t EntryKey(const PropertyItem& item)
+{
+    return std::uint64_t{item.Id} | std::uint64_t{IsInteropItem(item.Id, item.Length())} << 32;
 }
 
 enum class EntryRole { Plain, ExifPointer, GpsPointer, InteropPointer, ThumbnailOffset, ThumbnailLength };
@@ -298,6 +326,7 @@ public:
         if (!FOld.empty() && !FHavePrev && FMode == StructureMode::TiffFile)
             return Status::GenericError;
         FBig = FHavePrev && FPrev.BigEndian;
+        FollowMakerNoteOrder(items);
         CollectEntries(items);
         if (FMode == StructureMode::ExifBlock &&
             std::all_of(std::begin(FDirs), std::end(FDirs), [](const auto& d) { return d.empty(); }) && !FThumb) {
@@ -307,8 +336,18 @@ public:
         AddPointers();
         for (auto& d : FDirs)
             std::stable_sort(d.begin(), d.end(), [](const OutEntry& a, const OutEntry& b) { return a.Tag < b.Tag; });
+        PinMakerNote();
         if (!Layout())
             return Status::ValueOverflow;
+        if (FPin && FMode == StructureMode::ExifBlock && FOut.size() > MaxJpegExifBlock) {
+            // Around the pinned note the rest does not fit in a JPEG segment: the note goes where there is room.
+            FPin.reset();
+            FPinned = nullptr;
+            FGaps.clear();
+            FDead.clear();
+            if (!Layout())
+                return Status::ValueOverflow;
+        }
         Emit();
         return Status::Ok;
     }
@@ -316,12 +355,101 @@ public:
 private:
     std::vector<OutEntry>& Dir(IfdKind kind) { return FDirs[static_cast<int>(kind)]; }
 
+    // The value bytes of the old structure's maker note, when it had one out of line.
+    std::optional<std::span<const std::uint8_t>> OldMakerNote(int* index = nullptr) const
+    {
+        for (std::size_t j = 0; j < FPrev.Entries.size(); ++j) {
+            const auto& e = FPrev.Entries[j];
+            if (e.Ifd == IfdKind::Exif && e.Tag == PropertyTagExifMakerNote && !e.Inline) {
+                if (index)
+                    *index = static_cast<int>(j);
+                return FOld.subspan(e.ValueOffset, e.ValueSize);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A maker note that its camera wrote in the structure's byte order is read in the order of the structure
+    // that holds it. A new structure takes the order of a new note's directory; so does an Exif block whose
+    // note is replaced by one of the other order, built anew then (a TIFF file keeps its order).
+    void FollowMakerNoteOrder(const std::vector<PropertyItem>& items)
+    {
+        const PropertyItem* note = FindItem(items, PropertyTagExifMakerNote);
+        if (!note || ElementSize(note->Type) != 1 || note->Value.size() <= 4)
+            return;
+        const auto old = OldMakerNote();
+        if (old && std::equal(old->begin(), old->end(), note->Value.begin(), note->Value.end()))
+            return;
+        const auto order = ReadMakerNoteFacts(note->Value, FBig).BigEndian;
+        if (!order || *order == FBig)
+            return;
+        if (FHavePrev && FMode == StructureMode::TiffFile)
+            return;
+        FHavePrev = false;
+        FPrev = ParsedStructure{};
+        FBig = *order;
+    }
+
+    // A maker note that changed (or is new to the structure) and whose offsets count from the structure's
+    // start goes back to the offset they were written for; everything else is laid out around it. One that
+    // did not change stays where it was.
+    void PinMakerNote()
+    {
+        auto& exif = Dir(IfdKind::Exif);
+        const auto note = std::find_if(exif.begin(), exif.end(), [](const OutEntry& e) {
+            return e.Tag == PropertyTagExifMakerNote && e.Role == EntryRole::Plain && e.Value.size() > 4;
+        });
+        if (note == exif.end())
+            return;
+        int oldIndex = -1;
+        const auto old = OldMakerNote(&oldIndex);
+        if (old && note->Old == oldIndex &&
+            std::equal(old->begin(), old->end(), note->Value.begin(), note->Value.end()))
+            return;
+        // A note stood inside what a JPEG segment or the file itself holds: an origin past that is no place
+        // the offsets were written for, and would only grow the structure.
+        const std::size_t room =
+            FMode == StructureMode::ExifBlock ? MaxJpegExifBlock : std::max(FOld.size(), MaxJpegExifBlock);
+        const auto origin = ReadMakerNoteFacts(note->Value, FBig).Origin;
+        if (!origin || *origin > room || note->Value.size() > room - *origin)
+            return;
+        const Range pin{*origin, note->Value.size()};
+        if (std::any_of(FProtected.begin(), FProtected.end(), [&](const Range& p) { return Overlap(p, pin); }))
+            return;  // image data of a TIFF file stands there: the note goes elsewhere
+        if (FMode == StructureMode::TiffFile && CoversUnknownBytes(pin))
+            return;
+        FPin = pin;
+        FPinned = &*note;
+    }
+
+    // Whether the range holds bytes of the old file that no directory read here accounts for (a TIFF file's
+    // further pages and sub-images are not read) and that a clear did not zero.
+    bool CoversUnknownBytes(const Range& range) const
+    {
+        std::vector<Range> known;
+        for (std::size_t k = 0; k < IfdKindCount; ++k)
+            if (FPrev.Ifds[k].Present)
+                known.push_back(Range{FPrev.Ifds[k].Offset, 2 + 12 * std::size_t{FPrev.Ifds[k].EntryCount} + 4});
+        for (const auto* entries : {&FPrev.Entries, &FPrev.Unlisted})
+            for (const auto& e : *entries)
+                if (!e.Inline)
+                    known.push_back(Range{e.ValueOffset, e.ValueSize});
+        for (std::size_t at = range.At; at < range.At + range.Size && at < FOld.size(); ++at)
+            if (FOld[at] != 0 && std::none_of(known.begin(), known.end(),
+                                              [&](const Range& k) { return k.At <= at && at < k.At + k.Size; }))
+                return true;
+        return false;
+    }
+
+    static bool Overlap(const Range& a, const Range& b) { return a.At < b.At + b.Size && b.At < a.At + a.Size; }
+    bool OnPin(std::size_t at, std::size_t size) const { return FPin && Overlap(*FPin, Range{at, size}); }
+
     void CollectEntries(const std::vector<PropertyItem>& items)
     {
-        std::unordered_map<std::uint32_t, std::vector<int>> oldById;
+        std::unordered_map<std::uint64_t, std::vector<int>> oldByEntry;
         for (std::size_t j = 0; j < FPrev.Items.size(); ++j)
-            oldById[FPrev.Items[j].Id].push_back(static_cast<int>(j));
-        std::unordered_map<std::uint32_t, std::size_t> seen;
+            oldByEntry[EntryKey(FPrev.Items[j])].push_back(static_cast<int>(j));
+        std::unordered_map<std::uint64_t, std::size_t> seen;
         for (const auto& item : items) {
             if (item.Id == PropertyTagThumbnailData) {
                 if (FMode == StructureMode::ExifBlock)
@@ -336,10 +464,11 @@ private:
             const std::uint32_t unit = ElementSize(item.Type);
             if (unit == 0 || item.Value.size() % unit != 0 || item.Value.size() / unit > 0xFFFFFFFFu)
                 continue;
-            // The k-th item of an id takes the place of the k-th entry of that id in the old structure.
+            // The k-th item of an entry takes the place of the k-th one in the old structure.
             int old = -1;
-            const std::size_t k = seen[item.Id]++;
-            if (auto it = oldById.find(item.Id); it != oldById.end() && k < it->second.size())
+            const std::uint64_t key = EntryKey(item);
+            const std::size_t k = seen[key]++;
+            if (auto it = oldByEntry.find(key); it != oldByEntry.end() && k < it->second.size())
                 old = it->second[k];
             IfdKind ifd;
             std::uint16_t tag;
@@ -348,7 +477,7 @@ private:
                 tag = FPrev.Entries[static_cast<std::size_t>(old)].Tag;
                 if (KeepsVerbatim(FMode, ifd, tag))
                     continue;
-            } else if (!DefaultPlace(item.Id, FMode, ifd, tag) || KeepsVerbatim(FMode, ifd, tag)) {
+            } else if (!DefaultPlace(item, FMode, ifd, tag) || KeepsVerbatim(FMode, ifd, tag)) {
                 continue;
             }
             Dir(ifd).push_back(OutEntry{tag, item.Type, static_cast<std::uint32_t>(item.Value.size() / unit),
@@ -437,6 +566,13 @@ private:
 
     std::optional<std::uint32_t> Append(std::size_t size)
     {
+        for (auto& gap : FGaps) {
+            const std::size_t at = gap.At + gap.At % 2;
+            if (at + size <= gap.At + gap.Size) {
+                gap = Range{at + size, gap.At + gap.Size - (at + size)};
+                return static_cast<std::uint32_t>(at);
+            }
+        }
         if (FOut.size() % 2)
             FOut.push_back(0);  // values start on a word boundary
         const std::size_t at = FOut.size();
@@ -449,7 +585,7 @@ private:
     // Reuses the old place when the new bytes fit there, else appends; the rest of the old place is dead.
     std::optional<std::uint32_t> Place(std::size_t size, std::optional<Range> old)
     {
-        if (old && size <= old->Size) {
+        if (old && size <= old->Size && !OnPin(old->At, size)) {
             if (size < old->Size)
                 FDead.push_back(Range{old->At + size, old->Size - size});
             return static_cast<std::uint32_t>(old->At);
@@ -465,6 +601,13 @@ private:
             FOut.assign(FOld.begin(), FOld.end());
         } else {
             FOut.assign(8, 0);
+        }
+        if (FPin && FOut.size() < FPin->At + FPin->Size) {
+            // What comes before the pinned note fills the room in front of it first.
+            const std::size_t from = FOut.size() + FOut.size() % 2;
+            if (from < FPin->At)
+                FGaps.push_back(Range{from, FPin->At - from});
+            FOut.resize(FPin->At + FPin->Size);
         }
         for (std::size_t k = 0; k < IfdKindCount; ++k) {
             const auto kind = static_cast<IfdKind>(k);
@@ -495,6 +638,12 @@ private:
                 if (e.Value.size() <= 4) {
                     if (old)
                         FDead.push_back(*old);
+                    continue;
+                }
+                if (&e == FPinned) {
+                    if (old)
+                        FDead.push_back(*old);  // cleared before the note is written over it
+                    e.At = static_cast<std::uint32_t>(FPin->At);
                     continue;
                 }
                 const auto at = Place(e.Value.size(), old);
@@ -530,9 +679,8 @@ private:
         const bool mayClear = !(FMode == StructureMode::TiffFile && FHavePrev && FPrev.Ifds[0].Next != 0);
         if (mayClear) {
             for (const auto& d : FDead) {
-                const bool shared = std::any_of(FProtected.begin(), FProtected.end(), [&](const Range& p) {
-                    return p.At < d.At + d.Size && d.At < p.At + p.Size;
-                });
+                const bool shared =
+                    std::any_of(FProtected.begin(), FProtected.end(), [&](const Range& p) { return Overlap(p, d); });
                 if (!shared && d.At <= FOut.size() && d.Size <= FOut.size() - d.At)
                     std::fill_n(FOut.begin() + static_cast<std::ptrdiff_t>(d.At), d.Size, 0);
             }
@@ -596,6 +744,9 @@ private:
     std::vector<Range> FDead;
     std::vector<Range> FProtected;
     std::vector<bool> FUnlistedKept;  // per entry of FPrev.Unlisted
+    std::optional<Range> FPin;  // where the maker note has to stand
+    const OutEntry* FPinned = nullptr;
+    std::vector<Range> FGaps;  // free room before the pinned note
 };
 
 }  // namespace
@@ -670,10 +821,11 @@ bool IsTiffStructureTag(std::uint16_t tag) noexcept
     }
 }
 
-bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out)
+bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                    const ValueLimit* limit)
 {
     out = ParsedStructure{};
-    return StructureReader(bytes, mode, out).Read();
+    return StructureReader(bytes, mode, out, limit).Read();
 }
 
 Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode, const std::vector<PropertyItem>& items,
@@ -682,12 +834,16 @@ Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode, con
     return StructureWriter(old, mode, out).Write(items);
 }
 
-Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items) noexcept
+Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items, const ValueLimit* limit,
+                     std::vector<DeferredValue>* deferred) noexcept
 {
     return Guarded([&] {
         ParsedStructure parsed;
-        if (!ParseStructure(tiff, StructureMode::ExifBlock, parsed))
+        if (!ParseStructure(tiff, StructureMode::ExifBlock, parsed, deferred ? limit : nullptr))
             return Status::GenericError;
+        if (deferred)
+            for (const DeferredValue& value : parsed.Deferred)
+                deferred->push_back({static_cast<std::uint32_t>(items.size()) + value.Index, value.Length});
         if (items.empty())
             items = std::move(parsed.Items);  // with the room reserved for what follows
         else
@@ -789,3 +945,17 @@ PropertyItem ShortsItem(std::uint32_t id, std::span<const std::uint16_t> values)
 }
 
 }  // namespace ovrel::imaging::detail
+
+namespace ovrel::imaging {
+
+bool IsInteropItem(std::uint32_t id, std::uint32_t length) noexcept
+{
+    return (id == 0x0001 && length > 2) || (id == 0x0002 && length == 4);
+}
+
+bool IsSameEntry(const PropertyItem& a, const PropertyItem& b) noexcept
+{
+    return a.Id == b.Id && IsInteropItem(a.Id, a.Length()) == IsInteropItem(b.Id, b.Length());
+}
+
+}  // namespace ovrel::imaging

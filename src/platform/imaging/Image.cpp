@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@ namespace ovrel::imaging {
 
 using detail::FileKind;
 using detail::ImageData;
+using detail::TemporaryWrittenHook;
 
 namespace {
 
@@ -149,6 +151,7 @@ bool ReadJpegFromHead(const std::string& fileName, ImageData& data)
             return false;
         if (*length <= have) {
             ImageData read;
+            read.Limit = data.Limit;
             if (detail::ReadJpeg(bytes, read) != Status::Ok)
                 return false;
             read.FileName = std::move(data.FileName);
@@ -213,6 +216,8 @@ Status BuildFile(const ImageData& data, const GUID& encoderClsid, std::vector<st
         return Status::InvalidParameter;
     if (data.Kind == FileKind::Bmp || data.Kind == FileKind::Gif)
         return Status::PropertyNotSupported;  // these formats hold no property items
+    if (!data.Deferred.empty())
+        return Status::WrongState;  // values left unread would be written empty
 
     detail::MappedFile file;
     std::span<const std::uint8_t> original = data.MemoryBytes;
@@ -241,9 +246,12 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    Status Write(std::span<const std::uint8_t> bytes, bool sync, std::optional<mode_t> mode)
+    // A temporary file is created anew, never opened where a file of that name already is (a hard link to
+    // another file would be written through), and flushed before it replaces anything.
+    Status Write(std::span<const std::uint8_t> bytes, bool temporary, std::optional<mode_t> mode)
     {
-        FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const int create = temporary ? O_EXCL : O_TRUNC;
+        FFd = ::open(FName.c_str(), O_WRONLY | O_CREAT | create | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (FFd < 0)
             return StatusOfErrno(errno);
         FCreated = true;
@@ -258,7 +266,7 @@ public:
                 return StatusOfErrno(n < 0 ? errno : EIO);
             done += static_cast<std::size_t>(n);
         }
-        if (sync && ::fsync(FFd) != 0)
+        if (temporary && ::fsync(FFd) != 0)
             return StatusOfErrno(errno);
         const int fd = std::exchange(FFd, -1);
         if (::close(fd) != 0)
@@ -291,6 +299,50 @@ std::vector<PropertyItem> StoredItems(const ImageData& data, const ImageData& ot
         return std::tie(a.Id, a.Type, a.Value) < std::tie(b.Id, b.Type, b.Value);
     });
     return items;
+}
+
+// The ids of the items of wanted (as StoredItems sorts them) that written lacks or holds otherwise, once each,
+// in the order of the list.
+std::vector<std::uint32_t> MissingIds(const std::vector<PropertyItem>& wanted, const std::vector<PropertyItem>& written,
+                                      const std::vector<PropertyItem>& list)
+{
+    std::vector<PropertyItem> missing;
+    std::set_difference(wanted.begin(), wanted.end(), written.begin(), written.end(), std::back_inserter(missing),
+                        [](const PropertyItem& a, const PropertyItem& b) {
+                            return std::tie(a.Id, a.Type, a.Value) < std::tie(b.Id, b.Type, b.Value);
+                        });
+    std::vector<std::uint32_t> missingIds;  // ascending, as missing is
+    for (const PropertyItem& item : missing)
+        if (missingIds.empty() || missingIds.back() != item.Id)
+            missingIds.push_back(item.Id);
+    std::vector<bool> named(missingIds.size(), false);
+    std::vector<std::uint32_t> ids;
+    for (const PropertyItem& item : list) {
+        const auto at = std::lower_bound(missingIds.begin(), missingIds.end(), item.Id);
+        if (at == missingIds.end() || *at != item.Id)
+            continue;
+        const auto index = static_cast<std::size_t>(at - missingIds.begin());
+        if (!named[index]) {
+            named[index] = true;
+            ids.push_back(item.Id);
+        }
+    }
+    return ids;
+}
+
+// A save killed between writing its temporary file and renaming it leaves the file behind. Only a regular
+// file of exactly that name goes: a link is not followed nor removed, and a folder stays.
+void RemoveStaleTemporary(const std::string& temp)
+{
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        (void)::unlink(temp.c_str());  // what cannot be removed makes the fresh file's creation fail
+}
+
+TemporaryWrittenHook& TemporaryWritten()
+{
+    static TemporaryWrittenHook hook = nullptr;
+    return hook;
 }
 
 void SyncFolderOf(const std::string& fileName)
@@ -339,12 +391,20 @@ Image::Image() : FData(std::make_unique<ImageData>()) {}
 
 Image::~Image() = default;
 
-std::unique_ptr<Image> Image::FromFile(const std::string& fileName)
+std::unique_ptr<Image> Image::FromFile(const std::string& fileName) { return FromFile(fileName, ValueLimit{}); }
+
+std::unique_ptr<Image> Image::FromFile(const std::string& fileName, const ValueLimit& limit)
 {
     try {
         std::unique_ptr<Image> image(new Image());
         ImageData& data = *image->FData;
         data.FileName = fileName;
+        data.Limit = &limit;
+        // The limit is borrowed for the read only.
+        struct Forget {
+            ImageData& Data;
+            ~Forget() { Data.Limit = nullptr; }
+        } forget{data};
         if (ReadJpegFromHead(fileName, data)) {
             data.LastStatus = Status::Ok;
             return image;
@@ -399,6 +459,10 @@ const std::string& Image::GetFileName() const noexcept { return FData->FileName;
 
 std::uint32_t Image::GetPropertyCount() const noexcept { return static_cast<std::uint32_t>(FData->Items.size()); }
 
+const std::vector<DeferredValue>& Image::GetDeferredValues() const noexcept { return FData->Deferred; }
+
+FileStamp Image::GetSourceStamp() const noexcept { return {FData->SourceSize, FData->SourceModifiedNs}; }
+
 std::uint32_t Image::GetPropertySize() const noexcept
 {
     std::uint64_t size = 0;
@@ -434,7 +498,7 @@ Status Image::SetPropertyItem(const PropertyItem& item) noexcept
         if (std::find(items.begin(), items.end(), item) != items.end())
             return Status::Ok;
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            if (it->Id == item.Id) {
+            if (IsSameEntry(*it, item)) {
                 *it = item;
                 return Status::Ok;
             }
@@ -472,9 +536,12 @@ Status Image::Save(const std::string& fileName, const GUID& encoderClsid) const 
     });
 }
 
-Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid) const noexcept
+Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid,
+                            std::vector<std::uint32_t>* unwritten) const noexcept
 {
     return detail::Guarded([&] {
+        if (unwritten)
+            unwritten->clear();
         if (target.empty())
             return Status::InvalidParameter;
         std::vector<std::uint8_t> bytes;
@@ -488,20 +555,36 @@ Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid)
                 return StatusOfErrno(errno);
             mode = st.st_mode;  // the replacement keeps the permissions of the file it replaces
         }
-        const std::string temp = target + ".ExifTemp";
+        const std::string temp = target + std::string(TemporaryFileSuffix);
+        RemoveStaleTemporary(temp);
         OutputFile out(temp);
         if (const Status status = out.Write(bytes, true, mode); status != Status::Ok)
             return status;
+        if (const TemporaryWrittenHook hook = TemporaryWritten())
+            hook(temp);
         const auto back = FromFile(temp);
-        if (!back || back->GetLastStatus() != Status::Ok || back->FData->Kind != FData->Kind ||
-            StoredItems(*back->FData, *FData) != StoredItems(*FData, *back->FData))
+        if (!back || back->GetLastStatus() != Status::Ok || back->FData->Kind != FData->Kind)
             return Status::GenericError;
+        const auto wanted = StoredItems(*FData, *back->FData);
+        const auto written = StoredItems(*back->FData, *FData);
+        if (wanted != written) {
+            if (unwritten)
+                *unwritten = MissingIds(wanted, written, FData->Items);
+            return Status::GenericError;
+        }
         if (::rename(temp.c_str(), target.c_str()) != 0)
             return StatusOfErrno(errno);
         out.Keep();
         SyncFolderOf(target);
         return Status::Ok;
     });
+}
+
+void detail::SetTemporaryWrittenHook(TemporaryWrittenHook hook) noexcept { TemporaryWritten() = hook; }
+
+bool IsTemporaryFileName(std::string_view fileName) noexcept
+{
+    return fileName.size() > TemporaryFileSuffix.size() && fileName.ends_with(TemporaryFileSuffix);
 }
 
 const std::vector<ImageCodecInfo>& GetImageEncoders()

@@ -42,6 +42,9 @@ struct ImageData {
     float DpiX = 96.0f;
     float DpiY = 96.0f;
     std::vector<PropertyItem> Items;  // listing order
+    // Set before a read: the values it may leave unread. Items listed without their value are named in Deferred.
+    const ValueLimit* Limit = nullptr;
+    std::vector<DeferredValue> Deferred;
     bool MetadataBigEndian = false;  // the byte order of the file's Exif structure, which a save keeps
     // Ids of items that describe the encoding: listed, but regenerated on save.
     std::vector<std::uint32_t> DerivedIds;
@@ -49,6 +52,11 @@ struct ImageData {
     std::vector<std::uint8_t> MemoryBytes;
     std::optional<RgbaImage> Pixels;
 };
+
+// Called once a save's temporary file is written and flushed, before it is checked and renamed over the
+// image: the point where a save killed leaves the temporary behind. Tests stop a save there; null for none.
+using TemporaryWrittenHook = void (*)(const std::string& temporaryFile);
+void SetTemporaryWrittenHook(TemporaryWrittenHook hook) noexcept;
 
 // Readers: fill everything but FileName and LastStatus from the whole file's bytes. They read only headers
 // and metadata. Ok or a failure status; they never throw.
@@ -83,13 +91,17 @@ Status DecodeGif(std::span<const std::uint8_t> file, RgbaImage& out) noexcept;
 
 // The Exif block (a TIFF structure: header, IFD0, Exif, GPS, interoperability and first IFD) shared by JPEG
 // APP1, PNG eXIf and TIFF files.
-// Appends its items in listing order; a damaged entry is dropped, a damaged header gives a failure.
-Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items) noexcept;
+// Appends its items in listing order; a damaged entry is dropped, a damaged header gives a failure. With a limit,
+// the values beyond it are left empty and their items named in deferred.
+Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items,
+                     const ValueLimit* limit = nullptr, std::vector<DeferredValue>* deferred = nullptr) noexcept;
 // True when the block's header says big-endian ("MM").
 [[nodiscard]] bool ExifBlockIsBigEndian(std::span<const std::uint8_t> tiff) noexcept;
 // Builds a block from the items that belong in one (0x50xx thumbnail items into the first IFD, the
 // embedded thumbnail from 0x501B). When old is not empty, values that did not change keep their offsets
-// from old, so maker notes stay readable; the byte order of old is kept (little-endian otherwise).
+// from old, so maker notes stay readable; the byte order of old is kept (little-endian otherwise). A maker
+// note new to the block goes to the offset its own out-of-line offsets were written for, and a new block
+// takes the byte order of its maker note's directory (see WriteStructure).
 Status WriteExifBlock(std::span<const std::uint8_t> old, const std::vector<PropertyItem>& items,
                       std::vector<std::uint8_t>& out) noexcept;
 

@@ -21,6 +21,7 @@ constexpr std::uint8_t JfifIdentifier[] = {'J', 'F', 'I', 'F', 0};
 constexpr std::uint8_t AdobeIdentifier[] = {'A', 'd', 'o', 'b', 'e'};
 // A segment's length field counts itself: 65,535 minus 2 bytes of payload at most.
 constexpr std::size_t MaxSegmentPayload = 65533;
+static_assert(MaxJpegExifBlock == MaxSegmentPayload - sizeof ExifIdentifier);
 
 bool IsFrameMarker(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
@@ -183,7 +184,7 @@ Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept
         out.Flags = ImageFlagsReadOnly | ImageFlagsHasRealPixelSize | colour;
 
         // A damaged block only means no Exif items (and a save writes a new block, little-endian).
-        if (h.ExifSegmentStart && ReadExifBlock(h.ExifBlock, out.Items) == Status::Ok)
+        if (h.ExifSegmentStart && ReadExifBlock(h.ExifBlock, out.Items, out.Limit, &out.Deferred) == Status::Ok)
             out.MetadataBigEndian = ExifBlockIsBigEndian(h.ExifBlock);
         const std::uint8_t tables[2] = {h.QuantOfComponent[0], h.QuantOfComponent[1]};
         const std::uint32_t ids[2] = {PropertyTagLuminanceTable, PropertyTagChrominanceTable};
@@ -224,7 +225,7 @@ Status WriteJpeg(std::span<const std::uint8_t> original, const ImageData& image,
             WriteExifBlock(h.ExifSegmentStart ? h.ExifBlock : std::span<const std::uint8_t>{}, image.Items, block);
         if (st != Status::Ok)
             return st;
-        if (!block.empty() && block.size() > MaxSegmentPayload - sizeof ExifIdentifier)
+        if (!block.empty() && block.size() > MaxJpegExifBlock)
             return Status::ValueOverflow;
         const std::size_t cutFrom = h.ExifSegmentStart ? *h.ExifSegmentStart : h.ExifInsertAt;
         const std::size_t cutTo = h.ExifSegmentStart ? h.ExifSegmentEnd : h.ExifInsertAt;

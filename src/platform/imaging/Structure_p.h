@@ -15,6 +15,8 @@ namespace ovrel::imaging::detail {
 // Caps on what a file may ask for.
 inline constexpr std::uint16_t MaxEntriesPerDirectory = 1000;
 inline constexpr std::size_t MaxJpegSegments = 4096;
+// The most an Exif block can take in a JPEG's APP1 segment, behind its "Exif\0\0" identifier.
+inline constexpr std::size_t MaxJpegExifBlock = 65533 - 6;
 
 enum class IfdKind : std::uint8_t { Ifd0, Exif, Gps, Interop, First };
 inline constexpr std::size_t IfdKindCount = 5;
@@ -52,17 +54,36 @@ struct ParsedStructure {
     std::optional<std::uint32_t> ThumbnailOffset;
     std::uint32_t ThumbnailLength = 0;
     std::vector<PropertyItem> ThumbnailItems;
+    // Indices into Items, then ThumbnailItems counted after them, of the values a limit left empty.
+    std::vector<DeferredValue> Deferred;
 };
 
-// False when the header or IFD0 is damaged; a damaged entry or sub-directory is left out.
-[[nodiscard]] bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out);
+// False when the header or IFD0 is damaged; a damaged entry or sub-directory is left out. Values beyond the limit
+// are left empty and named in out.Deferred.
+[[nodiscard]] bool ParseStructure(std::span<const std::uint8_t> bytes, StructureMode mode, ParsedStructure& out,
+                                  const ValueLimit* limit = nullptr);
 
 // Builds the structure anew from the items. With old bytes, the result starts as a copy of them: byte order,
 // unchanged values and whatever no directory points at stay where they were. In TiffFile mode the structure
 // tags of old's IFD0 are kept as they are and items carrying them are ignored. Out is empty when no item
-// belongs in the structure (ExifBlock mode only).
+// belongs in the structure (ExifBlock mode only). Items of ids 1 and 2 go to the GPS or interoperability
+// directory by their shape (IsInteropItem) unless old had them. A maker note that old did not hold as it is
+// goes to the offset its directory's offsets count from (ReadMakerNoteFacts), when that place holds nothing
+// that stays and a JPEG segment can hold the block; the structure takes the note's byte order when it has
+// none of its own, and an Exif block is built without old when the note's order is the other one.
 [[nodiscard]] Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode,
                                     const std::vector<PropertyItem>& items, std::vector<std::uint8_t>& out);
+
+// What a maker note's own directory tells, when it holds one (at its start or after a maker's header).
+struct MakerNoteFacts {
+    // The byte order the directory reads in: a note read by the structure's order needs a structure in it.
+    std::optional<bool> BigEndian;
+    // Where in the structure the note has to start for its offsets, counted from the structure's start, to
+    // find its values; nothing for a note whose offsets count from elsewhere (the note itself) or that has no
+    // out-of-line values: it may stand anywhere.
+    std::optional<std::uint32_t> Origin;
+};
+[[nodiscard]] MakerNoteFacts ReadMakerNoteFacts(std::span<const std::uint8_t> note, bool preferBigEndian);
 
 // Items a save regenerates from the data instead of taking from the list.
 [[nodiscard]] bool IsDerivedExifId(std::uint32_t id) noexcept;

@@ -1,5 +1,6 @@
 #include "platform/ui/DesktopServices.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
 
@@ -49,8 +50,8 @@ std::string DesktopContentType(std::string_view extension)
 
 void InstallDesktopExceptionHandler()
 {
-    static ErrorBoxExceptionHandler handler;
-    SetExceptionHandler(&handler);
+    static NeverDestroyed<ErrorBoxExceptionHandler> handler;
+    SetExceptionHandler(&*handler);
 }
 
 }  // namespace ovrel::ui

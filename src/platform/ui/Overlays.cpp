@@ -7,6 +7,7 @@
 #include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Gdi_p.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/Services_p.h"
 #include "platform/ui/SysTables.h"
@@ -88,8 +89,8 @@ struct Desktop {
 
 Desktop& TheDesktop()
 {
-    static Desktop desktop;
-    return desktop;
+    static NeverDestroyed<Desktop> desktop;
+    return *desktop;
 }
 
 void ShowOutline(const QRegion& outline)

@@ -3,7 +3,10 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/AccessibilityBridge_p.h"
 #include "platform/ui/Gdi_p.h"
+#include "platform/ui/Lifetime.h"
+#include "platform/ui/QtText.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -33,8 +36,8 @@ struct PointerGrab {
 
 PointerGrab& TheGrab()
 {
-    static PointerGrab grab;
-    return grab;
+    static NeverDestroyed<PointerGrab> grab;
+    return *grab;
 }
 
 class WindowWidget final : public QWidget {
@@ -180,7 +183,8 @@ Qt::WindowFlags TopLevelFlags(const Window* w)
     return flags;
 }
 
-// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows).
+// Puts the widget under its parent's widget (child windows) or its owner's (owned top-level windows). A top-level
+// window's text is its title, for the window manager and for assistive technology.
 void PlaceWidget(Window* w, QWidget* widget)
 {
     if (w->Parent != nullptr) {
@@ -189,6 +193,7 @@ void PlaceWidget(Window* w, QWidget* widget)
         QWidget* owner = w->Owner != nullptr ? w->Owner->Widget : nullptr;
         widget->setParent(owner, TopLevelFlags(w));
         widget->setAttribute(Qt::WA_ShowWithoutActivating, !IsFramedTopLevel(w));
+        widget->setWindowTitle(ToQString(w->Text));
     }
 }
 
@@ -285,6 +290,15 @@ public:
                 IsFramedTopLevel(root) && QGuiApplication::platformName() != QStringLiteral("offscreen");
             if (root != GetActiveWindow() && !byWindowManager)
                 return;
+            if (root != GetActiveWindow() && (root->Style & WS_DISABLED) != 0) {
+                // A form disabled under a modal dialog: the window manager's activation of it came late (asked for
+                // before the dialog showed) or from a click. Following it would activate the dialog again in turn,
+                // and each late activation would answer the other without end; the dialog is asked back once.
+                Window* active = GetActiveWindow();
+                if (active != nullptr && active->Widget != nullptr && active->Widget->isVisible())
+                    active->Widget->activateWindow();
+                return;
+            }
             SetFocus(w);
         } catch (...) {
             ReportException(std::current_exception());
@@ -381,10 +395,9 @@ private:
             raw.AutoRepeat = key->isAutoRepeat();
             raw.Text = Utf32(key->text());
             raw.Buttons = s.ButtonsDown;
-            if (w->Native || (s.Focus != nullptr && s.Focus->Native)) {
-                raw.Original.reset(event->clone());
-                raw.OriginalTarget = s.Focus != nullptr && s.Focus->Native ? s.Focus->Control : widget;
-            }
+            // Kept for whichever native control the key is routed to: which one that is, is known only once the
+            // input before it (a click that moves the focus) has been handled.
+            raw.Original.reset(event->clone());
             GetCursorPos(&raw.Screen);
             QueueInput(std::move(raw));
             return true;
@@ -432,20 +445,20 @@ private:
 
 QPointer<Bridge>& TheBridge()
 {
-    static QPointer<Bridge> bridge;
-    return bridge;
+    static NeverDestroyed<QPointer<Bridge>> bridge;
+    return *bridge;
 }
 
 std::map<int, std::unique_ptr<Cursor>>& StockCursors()
 {
-    static std::map<int, std::unique_ptr<Cursor>> cursors;
-    return cursors;
+    static NeverDestroyed<std::map<int, std::unique_ptr<Cursor>>> cursors;
+    return *cursors;
 }
 
 std::vector<std::unique_ptr<Cursor>>& OwnCursors()
 {
-    static std::vector<std::unique_ptr<Cursor>> cursors;
-    return cursors;
+    static NeverDestroyed<std::vector<std::unique_ptr<Cursor>>> cursors;
+    return *cursors;
 }
 
 std::vector<Cursor*>& OverrideStack()
@@ -464,6 +477,7 @@ void EnsureQtBridge()
     auto* bridge = new Bridge(app);  // the application frees it
     TheBridge() = bridge;
     app->installEventFilter(bridge);
+    InstallAccessibilityFactory();
     QObject::connect(app, &QApplication::focusChanged, bridge, &Bridge::FocusChanged);
     // Offscreen (tests) the active flag is ours to set; elsewhere it follows the desktop.
     if (QGuiApplication::platformName() != QStringLiteral("offscreen"))

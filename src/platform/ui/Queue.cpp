@@ -3,6 +3,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/Window_p.h"
 
@@ -21,7 +22,12 @@ struct DispatchRecord {
     std::shared_ptr<RetrievedInput> Input;
     bool Delivered;
 };
-std::vector<DispatchRecord> DispatchStack;
+// The messages being dispatched, innermost last; exit can come from inside a dispatch.
+std::vector<DispatchRecord>& DispatchStack()
+{
+    static NeverDestroyed<std::vector<DispatchRecord>> stack;
+    return *stack;
+}
 
 bool InRange(UINT message, UINT filterMin, UINT filterMax)
 {
@@ -567,7 +573,7 @@ LRESULT DispatchMessage(const MSG* msg)
         return 0;
     // A message dispatched while a re-sent event is handled is new, and so is any input its handler sends.
     ScopedNewInput newInput;
-    DispatchStack.push_back(DispatchRecord{FindRetrieved(*msg), false});
+    DispatchStack().push_back(DispatchRecord{FindRetrieved(*msg), false});
     LRESULT result = 0;
     try {
         ++w->InUse;
@@ -583,21 +589,23 @@ LRESULT DispatchMessage(const MSG* msg)
     } catch (...) {
         ReportException(std::current_exception());
     }
-    DispatchStack.pop_back();
+    DispatchStack().pop_back();
     CollectGraveyard();
     return result;
 }
 
 bool DeliverOriginalEvent(HWND window, UINT message)
 {
-    if (DispatchStack.empty())
+    if (DispatchStack().empty())
         return false;
-    DispatchRecord& record = DispatchStack.back();
+    DispatchRecord& record = DispatchStack().back();
     if (record.Delivered || record.Input == nullptr || !record.Input->Original)
         return false;
     if (record.Input->Msg.hwnd != window || record.Input->Msg.message != message)
         return false;
-    QWidget* target = record.Input->OriginalTarget.data();
+    // A key goes to the control of the window it was routed to; a mouse event to the widget it came to.
+    const bool key = message >= WM_KEYFIRST && message <= WM_KEYLAST;
+    QWidget* target = key ? window->Control : record.Input->OriginalTarget.data();
     if (target == nullptr)
         return false;
     record.Delivered = true;
@@ -650,9 +658,9 @@ std::u32string CharactersOf(const std::shared_ptr<RetrievedInput>& input, const 
 
 std::u32string TextOfDispatchedKey(HWND window, UINT message)
 {
-    if (DispatchStack.empty())
+    if (DispatchStack().empty())
         return std::u32string();
-    const DispatchRecord& record = DispatchStack.back();
+    const DispatchRecord& record = DispatchStack().back();
     if (record.Input == nullptr || record.Input->Msg.hwnd != window || record.Input->Msg.message != message)
         return std::u32string();
     return CharactersOf(record.Input, record.Input->Msg);
@@ -716,7 +724,7 @@ void PurgeWindowMessages(Window* w)
     s.Retrieved.erase(
         std::remove_if(s.Retrieved.begin(), s.Retrieved.end(), [w](const auto& r) { return r->Msg.hwnd == w; }),
         s.Retrieved.end());
-    for (DispatchRecord& record : DispatchStack) {
+    for (DispatchRecord& record : DispatchStack()) {
         if (record.Input != nullptr && record.Input->Msg.hwnd == w)
             record.Input = nullptr;
     }

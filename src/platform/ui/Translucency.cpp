@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/Gdi_p.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/Services_p.h"
 #include "platform/ui/SysTables.h"
@@ -155,22 +156,11 @@ struct DropShadow {
     std::array<std::unique_ptr<ShadowBand>, 2> Bands;  // right of the window, below it
 };
 
-struct DropShadowTable {
-    std::unordered_map<const Window*, DropShadow> Shadows;
-    ~DropShadowTable()
-    {
-        if (QCoreApplication::instance() != nullptr)
-            return;
-        for (auto& [window, shadow] : Shadows)  // no widget may be freed after the application
-            for (std::unique_ptr<ShadowBand>& band : shadow.Bands)
-                (void)band.release();
-    }
-};
-
+// The bands of windows still shown at the end are never freed: no widget may be freed after the application.
 std::unordered_map<const Window*, DropShadow>& DropShadows()
 {
-    static DropShadowTable table;
-    return table.Shadows;
+    static NeverDestroyed<std::unordered_map<const Window*, DropShadow>> table;
+    return *table;
 }
 
 // ---- Backdrops --------------------------------------------------------------------------------------------
@@ -186,8 +176,8 @@ struct Backdropped {
 
 std::vector<Backdropped>& Backdrops()
 {
-    static std::vector<Backdropped> list;
-    return list;
+    static NeverDestroyed<std::vector<Backdropped>> list;
+    return *list;
 }
 
 int Rendering = 0;  // drawing the program's windows into a backdrop: their paints are not news

@@ -20,6 +20,14 @@ using COLORREF = std::uint32_t;  // 0x00BBGGRR
 inline constexpr BOOL FALSE = 0;
 inline constexpr BOOL TRUE = 1;
 
+// Result codes of the interfaces shaped as the platform's (S_FALSE: done, with nothing to hand back).
+using HRESULT = std::int32_t;
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT S_FALSE = 1;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_UNEXPECTED = static_cast<HRESULT>(0x8000FFFFu);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
 class Window;
 class DeviceContext;
 class GdiObject;

@@ -1,5 +1,6 @@
 #include "platform/ui/VisualStyles.h"
 
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
 
@@ -18,8 +19,8 @@ struct Backend {
 
 Backend& TheBackend()
 {
-    static Backend backend;
-    return backend;
+    static NeverDestroyed<Backend> backend;
+    return *backend;
 }
 
 std::string UpperTrimmed(std::string_view text)
@@ -86,7 +87,8 @@ HRESULT RecordingVisualStyles::DrawThemeBackground(HTHEME theme, HDC, int part, 
 {
     if (theme == nullptr || rect == nullptr)
         return E_FAIL;
-    Requests.push_back(Request{theme->ClassList, part, state, *rect, false, 0, 0, clip != nullptr});
+    Requests.push_back(
+        Request{theme->ClassList, part, state, *rect, false, 0, 0, clip != nullptr, clip != nullptr ? *clip : RECT{}});
     return S_OK;
 }
 
@@ -95,7 +97,7 @@ HRESULT RecordingVisualStyles::DrawThemeEdge(HTHEME theme, HDC, int part, int st
 {
     if (theme == nullptr || destRect == nullptr)
         return E_FAIL;
-    Requests.push_back(Request{theme->ClassList, part, state, *destRect, true, edge, flags, false});
+    Requests.push_back(Request{theme->ClassList, part, state, *destRect, true, edge, flags, false, RECT{}});
     if (contentRect != nullptr)
         *contentRect = *destRect;
     return S_OK;

@@ -16,10 +16,6 @@
 
 namespace ovrel::ui {
 
-using HRESULT = std::int32_t;
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-
 /// The theme data of one window and class list, as a backend hands it out.
 struct ThemeData {
     HWND Window = nullptr;
@@ -113,6 +109,7 @@ public:
         UINT EdgeKind = 0;  // edge and flags of an edge request
         UINT EdgeFlags = 0;
         bool Clipped = false;  // a clip rectangle was given
+        RECT ClipRect{0, 0, 0, 0};  // the clip rectangle, when one was given
     };
 
     bool Available() override { return LibraryPresent; }

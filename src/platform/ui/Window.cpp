@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/ui/EditControl.h"
+#include "platform/ui/Lifetime.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -17,8 +18,8 @@ namespace {
 // The screen as a parent; never in the live set.
 Window& DesktopSentinel()
 {
-    static Window desktop;
-    return desktop;
+    static NeverDestroyed<Window> desktop;
+    return *desktop;
 }
 
 int ProcDepth = 0;
@@ -318,8 +319,8 @@ HWND ActivateWindow(Window* w, WORD state)
 
 WindowSystem& System()
 {
-    static WindowSystem system;
-    return system;
+    static NeverDestroyed<WindowSystem> system;
+    return *system;
 }
 
 Window* ToWindow(HWND window)

@@ -122,7 +122,7 @@ struct RawInput {
     std::u32string Text;
     DWORD Time = 0;
     std::shared_ptr<QEvent> Original;  // a clone for native controls
-    QPointer<QWidget> OriginalTarget;
+    QPointer<QWidget> OriginalTarget;  // a mouse event's widget; a key's is the control it is routed to
     bool Routed = false;
     MSG Result;  // the message it became, once routed
 };

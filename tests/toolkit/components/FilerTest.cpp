@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace ovrel::toolkit;
@@ -223,6 +224,27 @@ TEST_F(FilerTest, AComponentAndItsChildrenComeBackWithEveryKindOfProperty)
     EXPECT_EQ(readChild->Secret, 0) << "a defined property without data is not written";
     EXPECT_FALSE(copy.GetComponentState().Contains(csLoading));
     EXPECT_FALSE(readChild->GetComponentState().Contains(csReading));
+}
+
+// A sample whose caption is never stored.
+class TTerseSample : public TSample {
+public:
+    using TSample::TSample;
+    bool IsPropertyStored(std::string_view name) const override { return name != "Caption"; }
+};
+
+TEST_F(FilerTest, APropertyThatIsNotStoredIsLeftOutAndKeepsWhatTheReadObjectHad)
+{
+    TTerseSample source(nullptr);
+    source.SetCaption("left out");
+    source.SetCount(3);
+    const std::unique_ptr<TMemoryStream> stream = Written(source);
+    TTerseSample copy(nullptr);
+    copy.SetCaption("kept");
+    TReader reader(*stream);
+    reader.ReadRootComponent(&copy);
+    EXPECT_EQ(copy.GetCaption(), "kept");
+    EXPECT_EQ(copy.GetCount(), 3);
 }
 
 TEST_F(FilerTest, DamagedStreamsEndInAReadError)

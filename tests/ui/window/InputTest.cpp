@@ -624,6 +624,49 @@ TEST_F(InputTest, ANativeControlGetsItsOwnEventBackThroughTheDefaultProcedure)
     }
 }
 
+// Keys typed right after a click can come in before the click is handled (a busy program, or a window Qt has not
+// made active yet, so that Qt itself moved no focus): they belong to the control the click focuses, whichever
+// window, native or not, had the focus when they came in.
+TEST_F(InputTest, KeysQueuedBehindAClickGoToTheControlTheClickFocuses)
+{
+    HWND form = Create(Popup, RECT{100, 100, 300, 250});
+    auto* first = new QLineEdit;
+    HWND firstWindow = CreateNative("EDIT", first, RECT{10, 10, 130, 34}, form);
+    HWND custom = Create(Child, RECT{10, 90, 130, 120}, form);
+    auto* second = new QLineEdit;
+    HWND secondWindow = CreateNative("EDIT", second, RECT{10, 50, 130, 74}, form);
+    Rec.OnMessage = [secondWindow](HWND w, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (w == secondWindow && m == WM_LBUTTONDOWN)
+            SetFocus(w);  // as the class library's controls take the focus
+        return std::nullopt;
+    };
+    struct Row {
+        const char* name;
+        HWND focused;
+        QWidget* qtFocus;  // where the desktop sends the keys
+    };
+    const Row rows[] = {{"FromANativeControl", firstWindow, first},
+                        {"FromACustomWindow", custom, GetWindowWidget(custom)}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        first->clear();
+        second->clear();
+        SetFocus(row.focused);
+        Pump();
+        Rec.Log.clear();
+        ovrel::test::SendQtClick(second, QPointF(5, 5), Qt::NoModifier, [] {});
+        ovrel::test::SendQtText(row.qtFocus, QStringLiteral("xy"), [] {});
+        Pump();
+        EXPECT_EQ(GetFocus(), secondWindow);
+        EXPECT_EQ(second->text(), QStringLiteral("xy"));
+        EXPECT_EQ(first->text(), QString());
+        ASSERT_EQ(Rec.Of(WM_KEYDOWN).size(), 2u);
+        for (const auto& key : Rec.Of(WM_KEYDOWN))
+            EXPECT_EQ(key.Window, secondWindow);
+    }
+    Rec.OnMessage = nullptr;
+}
+
 // A native button's click handler that runs a loop of its own (a modal dialog): the input of that loop is new
 // input, which goes through the procedures like any other, however it arrives.
 TEST_F(InputTest, InputDuringALoopRunByANativeControlsOwnEventGoesThroughTheProcedures)

@@ -318,6 +318,18 @@ TEST_F(RelationsTest, AChildTakenOffItsParentBecomesAFramelessTopLevelWindow)
     EXPECT_FALSE(IsWindow(panel));
 }
 
+TEST_F(RelationsTest, ATopLevelWindowsTextIsItsTitleFromTheStart)
+{
+    HWND form = CreateWindowEx(0, "OvrelTest", "Named at birth", Popup, 100, 100, 300, 200, nullptr);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(GetWindowWidget(form)->windowTitle(), "Named at birth");
+    SetWindowText(form, "Renamed");
+    EXPECT_EQ(GetWindowWidget(form)->windowTitle(), "Renamed");
+    HWND panel = CreateWindowEx(0, "OvrelTest", "Panel", Child, 10, 10, 100, 50, form);
+    SetParent(panel, nullptr);
+    EXPECT_EQ(GetWindowWidget(panel)->windowTitle(), "Panel") << "once it is a window of its own";
+}
+
 TEST_F(RelationsTest, SiblingsStackNewestOnTopAndSetWindowPosReordersThem)
 {
     HWND top = Create(Popup, RECT{100, 100, 300, 300});
