@@ -1,11 +1,11 @@
 #include "inspector/CellEditors.h"
 
 #include "inspector/Pickers.h"
-#include "inspector/References_p.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 #include "inspector/WebColors.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/EditControl.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -20,20 +20,6 @@ using namespace ovrel::toolkit;
 namespace ovrel::inspector {
 
 namespace {
-
-// A window DC for drawing outside a paint, given back when done.
-class WindowDC {
-public:
-    explicit WindowDC(ui::HWND window) : FWindow(window), FDC(ui::GetWindowDC(window)) {}
-    ~WindowDC() { ui::ReleaseDC(FWindow, FDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    [[nodiscard]] ui::HDC Get() const { return FDC; }
-
-private:
-    ui::HWND FWindow;
-    ui::HDC FDC;
-};
 
 // The editor's canvas holds a DC of its window while drawn on; it goes back after each drawing.
 class CanvasUse {
@@ -126,12 +112,11 @@ void TCellEditor::PaintBorder()
         return;
     ui::HWND window = GetHandle();
     const TRect r{0, 0, GetWidth(), GetHeight()};
-    WindowDC dc(window);
+    const ui::WindowDC dc(window);
     if (ThemesEnabled()) {
-        const int saved = ui::SaveDC(dc.Get());
+        const ui::SavedDC saved(dc.Get());
         ui::ExcludeClipRect(dc.Get(), r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
         DrawThemedBackground(window, dc.Get(), r, 1, 1, "edit");
-        ui::RestoreDC(dc.Get(), saved);
     } else {
         TRect edge = r;
         ui::DrawEdge(dc.Get(), &edge, ui::EDGE_SUNKEN, ui::BF_RECT);
@@ -280,14 +265,10 @@ void TTextualEditor::CreateParams(TCreateParams& params)
 
 void TTextualEditor::CreateWnd()
 {
-    FCreating = true;
-    try {
+    {
+        const TRestore creating(FCreating, true);
         TCellEditor::CreateWnd();
-    } catch (...) {
-        FCreating = false;
-        throw;
     }
-    FCreating = false;
     if (FPasswordChar != 0)
         Perform(ui::EM_SETPASSWORDCHAR, FPasswordChar, 0);
     UpdateEditRect();
@@ -832,7 +813,7 @@ void TPopupEditor::MouseDown(TMouseButton button, TShiftState shift, int x, int 
 void TPopupEditor::KeyPress(char32_t& key)
 {
     TCustomButtonCellEditor::KeyPress(key);
-    if (key == 27)
+    if (key == ui::VK_ESCAPE)
         GetPopup()->ClosePopup();
 }
 
@@ -858,7 +839,7 @@ void TComboBoxEditor::SetItemIndex(int value)
         SetText(FItems->Get(value));
 }
 
-void TComboBoxEditor::SetImages(TCustomImageList* value) { SetReference(this, FImages, value); }
+void TComboBoxEditor::SetImages(TCustomImageList* value) { FImages = value; }
 
 TPopupViewClass TComboBoxEditor::GetPopupClass() const { return TPopupViewClass::Of<TPopupList>(); }
 
@@ -867,13 +848,6 @@ void TComboBoxEditor::SetStyle(TDropDownStyle value)
     TPopupEditor::SetStyle(value);
     if (value == dsDropDownList)
         SetItemIndex(FItemIndex);
-}
-
-void TComboBoxEditor::Notification(TComponent* component, TOperation operation)
-{
-    TPopupEditor::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
-        FImages = nullptr;
 }
 
 void TComboBoxEditor::PreparePopup(TPoint& point)

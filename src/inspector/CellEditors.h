@@ -361,7 +361,6 @@ public:
     void DrawPreview(const toolkit::TRect& rect) override;
 
 protected:
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
     /// The picked line's index goes into the field before OnPopupClose; the text follows in PopupSelected.
     void PopupClose() override;
     /// Out of the grid, Up and Down step through the lines.
@@ -376,7 +375,7 @@ private:
     int FDropDownCount = 8;
     std::unique_ptr<toolkit::TStringList> FItems;
     int FItemIndex = -1;
-    toolkit::TCustomImageList* FImages = nullptr;
+    toolkit::TComponentRef<toolkit::TCustomImageList> FImages;
     int FItemHeight = 16;
 };
 
@@ -461,8 +460,6 @@ private:
 class TImagePathEditor : public TButtonEditor {
 public:
     explicit TImagePathEditor(toolkit::TComponent* owner);
-
-    [[nodiscard]] toolkit::TOpenPictureDialog* GetDialog() const { return FDialog; }
 
 protected:
     /// OnButtonClick, then the dialog; a chosen file becomes the text.

@@ -1,7 +1,8 @@
 #include "inspector/Drawing.h"
 
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 
@@ -306,9 +307,8 @@ void SetCanvasClipRect(TCanvas* canvas, const TRect& rect)
 {
     if (canvas == nullptr)
         return;
-    ui::HRGN region = ui::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom);
-    ui::SelectClipRgn(canvas->GetHandle(), region);
-    ui::DeleteObject(region);
+    const ui::OwnedObject region(ui::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom));
+    ui::SelectClipRgn(canvas->GetHandle(), region.Get());
 }
 
 }  // namespace ovrel::inspector

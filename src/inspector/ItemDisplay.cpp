@@ -2,10 +2,9 @@
 
 #include "inspector/Drawing.h"
 #include "inspector/ItemDisplay_p.h"
-#include "inspector/PropertyItemClasses.h"
 #include "inspector/PropertyItems.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "toolkit/SysUtils.h"
 
@@ -180,13 +179,10 @@ void TTextualItemDisplay::DrawText()
         return;
     const TCustomPropertyItem* item = GetItem();
     Canvas->SetFont(item->GetValueFont());
-    std::string text = item->GetValue();
+    std::string text = item->GetDisplayText();
     if (text.empty()) {
         text = item->GetEmptyValue();
         Canvas->GetFont()->SetColor(clGrayText);
-    } else if (const auto* textual = dynamic_cast<const TTextualItem*>(item);
-               textual != nullptr && textual->GetPasswordChar() != 0) {
-        text = PasswordMask(text, textual->GetPasswordChar());
     }
     if (text.empty())
         return;

@@ -1,6 +1,6 @@
 #include "inspector/NumericEditors.h"
 
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"

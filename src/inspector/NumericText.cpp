@@ -1,5 +1,6 @@
 #include "inspector/NumericText.h"
 
+#include "platform/ui/Messages.h"
 #include "toolkit/SysUtils.h"
 
 #include <algorithm>
@@ -12,9 +13,15 @@ namespace ovrel::inspector {
 
 namespace {
 
+// The control characters of copy, paste and cut, which a number field passes on to the edit window.
+constexpr char32_t CtrlC = 0x03;
+constexpr char32_t CtrlV = 0x16;
+constexpr char32_t CtrlX = 0x18;
+
 bool IsNumberChar(char32_t c, char separator)
 {
-    return c == 8 || c == '+' || c == '-' || (c >= '0' && c <= '9') || c == static_cast<unsigned char>(separator);
+    return c == ui::VK_BACK || c == '+' || c == '-' || (c >= '0' && c <= '9') ||
+           c == static_cast<unsigned char>(separator);
 }
 
 TFormatSettings WithSeparator(char separator)
@@ -110,7 +117,7 @@ char32_t FilterNumberKey(char32_t key, std::string_view text, int selStart, int 
 {
     if (rules.Options.Contains(eoAllowAll))
         return key;
-    if (key == 3 || key == 9 || key == 22 || key == 24)  // Ctrl+C, Tab, Ctrl+V, Ctrl+X
+    if (key == CtrlC || key == ui::VK_TAB || key == CtrlV || key == CtrlX)
         return key;
     const char separator = rules.DecimalSeparator;
     if (!IsNumberChar(key, separator))

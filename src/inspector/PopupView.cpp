@@ -2,11 +2,11 @@
 
 #include "inspector/Drawing.h"
 #include "inspector/Pickers.h"
-#include "inspector/References_p.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 #include "inspector/WebColors.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -23,20 +23,6 @@ namespace ovrel::inspector {
 namespace {
 
 bool Inside(const TRect& rect, int x, int y) { return ui::PtInRect(&rect, TPoint{x, y}) != ui::FALSE; }
-
-// The DC of a whole window, frame included, given back when it goes.
-class WindowDC {
-public:
-    explicit WindowDC(ui::HWND window) : FWindow(window), FDC(ui::GetWindowDC(window)) {}
-    ~WindowDC() { ui::ReleaseDC(FWindow, FDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    [[nodiscard]] ui::HDC Get() const { return FDC; }
-
-private:
-    ui::HWND FWindow;
-    ui::HDC FDC;
-};
 
 // A control's canvas drawn on outside a paint holds a DC of the window until it is given back.
 void GiveBackCanvasDC(TCanvas* canvas)
@@ -117,7 +103,7 @@ void TPopupView::DrawBorder()
     ui::RECT r;
     ui::GetWindowRect(window, &r);
     ui::OffsetRect(&r, -r.left, -r.top);
-    WindowDC dc(window);
+    const ui::WindowDC dc(window);
     TCanvas canvas;
     canvas.SetHandle(dc.Get());
     canvas.GetBrush()->SetColor(cl3DDkShadow);
@@ -273,7 +259,7 @@ TPopupList::TPopupList(TComponent* owner) : TPopupView(owner)
 
 TPopupList::~TPopupList() = default;
 
-void TPopupList::SetImages(TCustomImageList* value) { SetReference(this, FImages, value); }
+void TPopupList::SetImages(TCustomImageList* value) { FImages = value; }
 
 void TPopupList::SetItemHeight(int value) { FItemHeight = std::max(value, 1); }
 
@@ -379,13 +365,6 @@ void TPopupList::DrawItem(int index, const TRect& rect)
         text.left = rect.left + FImages->GetWidth() + 5;
     }
     TGraphicsProvider::DrawText(canvas, text, taLeftJustify, FItems->Get(index), false);
-}
-
-void TPopupList::Notification(TComponent* component, TOperation operation)
-{
-    TPopupView::Notification(component, operation);
-    if (operation == opRemove && component == FImages)
-        FImages = nullptr;
 }
 
 // ---- TFontPopup -------------------------------------------------------------------------------------------

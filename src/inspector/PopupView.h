@@ -122,7 +122,6 @@ public:
 protected:
     void Paint() override;
     void MouseMove(toolkit::TShiftState shift, int x, int y) override;
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
 
     int FHot = 0;
     int FPreviousHot = 0;
@@ -133,7 +132,7 @@ private:
     [[nodiscard]] toolkit::TRect RowRect(int row) const;
 
     toolkit::TStrings* FItems = nullptr;
-    toolkit::TCustomImageList* FImages = nullptr;
+    toolkit::TComponentRef<toolkit::TCustomImageList> FImages;
     bool FShowImages = false;
     int FItemIndex = -1;  // nothing picked yet: a new list opens on the item equal to its text
     int FItemHeight = 16;

@@ -3,8 +3,7 @@
 #include "inspector/CellEditors.h"
 #include "inspector/Drawing.h"
 #include "inspector/PropertyItemClasses.h"
-#include "inspector/References_p.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
@@ -198,7 +197,7 @@ void TCustomPropertiesView::SetAssociate(TComponent* value)
 {
     if (value == FAssociate)
         return;
-    SetReference(this, FAssociate, value);
+    FAssociate = value;
     if (FAssociate == nullptr)
         return;
     WalkItems(FCategories.get(), [](TCustomPropertyItem* item) {
@@ -226,7 +225,7 @@ void TCustomPropertiesView::SetImages(TCustomImageList* value)
 {
     if (value == FImages)
         return;
-    SetReference(this, FImages, value);
+    FImages = value;
     Invalidate();
 }
 
@@ -250,17 +249,6 @@ void TCustomPropertiesView::SetSplitterPosition(int value)
 void TCustomPropertiesView::SetStyle(TPropertiesStyle value) { Store(FStyle, value, false); }
 
 void TCustomPropertiesView::SetSuffixWidth(int value) { Store(FSuffixWidth, value, true); }
-
-void TCustomPropertiesView::Notification(TComponent* component, TOperation operation)
-{
-    TScrollView::Notification(component, operation);
-    if (operation != opRemove)
-        return;
-    if (component == FImages)
-        FImages = nullptr;
-    if (component == FAssociate)
-        FAssociate = nullptr;
-}
 
 void TCustomPropertiesView::RegisterItemClasses()
 {
@@ -418,9 +406,14 @@ void TCustomPropertiesView::ReadState(TReader& reader)
     TScrollView::ReadState(reader);
 }
 
-TCustomPropertyItem* TCustomPropertiesView::GetStreamedItem(int index) const
+bool TCustomPropertiesView::IsReadingRows() const { return GetComponentState().Contains(csReading); }
+
+TPropertyItems* TCustomPropertiesView::GetStreamedParentList(int parentIndex) const
 {
-    return index >= 0 ? GetAbsoluteItem(FStreamedBase + index) : nullptr;
+    if (parentIndex == -1)
+        return FCategories.get();
+    TCustomPropertyItem* parent = parentIndex >= 0 ? GetAbsoluteItem(FStreamedBase + parentIndex) : nullptr;
+    return parent != nullptr ? parent->GetItems() : nullptr;
 }
 
 void TCustomPropertiesView::Loaded()
@@ -726,17 +719,12 @@ bool TCustomPropertiesView::StoreEdit(TCustomPropertyItem* item, const std::stri
         DoEdit(item, text, accept);
     if (!accept)
         return false;
-    const TCustomPropertyItem* was = FStoring;
-    FStoring = item;
+    const TRestore<const TCustomPropertyItem*> storing(FStoring, item);
     try {
         item->SetValue(text);
     } catch (const EConvertError&) {
         // Half a number ("-", "1e"): the item keeps its value until the text is one.
-    } catch (...) {
-        FStoring = was;
-        throw;
     }
-    FStoring = was;
     return true;
 }
 

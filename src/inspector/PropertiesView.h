@@ -58,6 +58,10 @@ public:
     [[nodiscard]] const toolkit::TFont* GetItemsFont() const override { return GetFont(); }
     /// From the grid's index of the rows shown, made again after every change of the tree's shape.
     [[nodiscard]] bool FindShownRow(const TCustomPropertyItem* item, int& row) const override;
+    [[nodiscard]] bool IsReadingRows() const override;
+    [[nodiscard]] bool TakesStreamedRows() const override { return true; }
+    /// Positions count among the rows read from the stream, after any the grid held before.
+    [[nodiscard]] TPropertyItems* GetStreamedParentList(int parentIndex) const override;
 
     // -- Properties ---------------------------------------------------------------------------------------
     /// The component whose published properties the rows bind to; not owned, forgotten when it is freed.
@@ -164,9 +168,6 @@ public:
     void GetChildren(const TGetChildProc& proc, toolkit::TComponent* root) override;
     /// Notes the rows already here before the stream's rows are read after them.
     void ReadState(toolkit::TReader& reader) override;
-    /// The row at a pre-order position of the stream being read (a "ParentIndex"); none outside the rows
-    /// read so far.
-    [[nodiscard]] TCustomPropertyItem* GetStreamedItem(int index) const;
 
     TChangeEvent OnChange;
     TItemRectEvent OnAfterDrawItem;
@@ -206,7 +207,6 @@ protected:
     bool DoMouseWheelUp(toolkit::TShiftState shift, ui::POINT mousePos) override;
     void DoEnter() override;
     void DoExit() override;
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
 
     void WMSize(toolkit::TMessage& message) override;
     /// Scrolling closes the editors first.
@@ -262,7 +262,7 @@ private:
     /// After rows folded or were hidden: the editors follow their row, or close when it is no longer shown.
     void FollowRows();
 
-    toolkit::TComponent* FAssociate = nullptr;
+    toolkit::TComponentRef<toolkit::TComponent> FAssociate;
     toolkit::TBorderStyle FBorderStyle = toolkit::TBorderStyle::bsSingle;
     std::unique_ptr<TPropertyItems> FCategories;
     toolkit::TColor FCategoriesColor = toolkit::clBtnFace;
@@ -272,7 +272,7 @@ private:
     toolkit::TColor FGridColor = toolkit::clBtnFace;
     TCustomPropertyItem* FHotItem = nullptr;
     bool FMouseDown = false;
-    toolkit::TCustomImageList* FImages = nullptr;
+    toolkit::TComponentRef<toolkit::TCustomImageList> FImages;
     toolkit::TColor FMarginColor = toolkit::clBtnFace;
     int FLastClientWidth = 0;
     int FLastClientHeight = 0;

@@ -5,6 +5,7 @@
 #include "inspector/NumericText.h"
 #include "inspector/PropertyItemDisplay.h"
 #include "inspector/Resources.h"
+#include "inspector/WebColors.h"
 
 #include "toolkit/Forms.h"
 #include "toolkit/SysUtils.h"
@@ -55,6 +56,12 @@ void TTextualItem::SetAsFloat(double value)
 }
 
 TItemDisplayClass TTextualItem::GetDisplayClass() const { return TItemDisplayClass::Of<TTextualItemDisplay>(); }
+
+std::string TTextualItem::GetDisplayText() const
+{
+    const std::string value = GetValue();
+    return FPasswordChar != 0 ? PasswordMask(value, FPasswordChar) : value;
+}
 
 void TTextualItem::SetPasswordChar(char16_t value)
 {
@@ -208,6 +215,35 @@ void TColorItem::ShowEditor()
     if (auto* editor = dynamic_cast<TColorPickerEditor*>(GetEditor()))
         editor->SetWebColorFormat(FColorKind == ckWeb);
     TTextualItem::ShowEditor();
+}
+
+void TColorItem::LoadBoundValue(const TPersistent& instance, const TPropInfo& info)
+{
+    if (info.Kind != TTypeKind::tkInteger) {
+        TTextualItem::LoadBoundValue(instance, info);
+        return;
+    }
+    const auto color = static_cast<TColor>(info.GetOrd(instance));
+    SetAsString(FColorKind == ckWeb ? ColorToWebColor(color) : ColorToString(color));
+}
+
+void TColorItem::SaveBoundValue(TPersistent& instance, const TPropInfo& info)
+{
+    if (info.Kind != TTypeKind::tkInteger) {
+        TTextualItem::SaveBoundValue(instance, info);
+        return;
+    }
+    const std::string text = GetAsString();
+    // Web colour text reads in its own format; text that is no colour of it fails as other text does.
+    TColor color = clNone;
+    if (FColorKind == ckWeb) {
+        color = WebColorToColor(text);
+        if (color == clNone)
+            throw EConvertError("'" + text + "' is not a valid web colour");
+    } else {
+        color = StringToColor(text);
+    }
+    info.SetOrd(instance, color);
 }
 
 // ---- TDateItem --------------------------------------------------------------------------------------------
@@ -576,6 +612,22 @@ void TCheckBoxItem::SetAsBoolean(bool value)
 {
     SetButtonChecked(0, value);
     TToolbarItem::SetAsBoolean(value);
+}
+
+void TCheckBoxItem::LoadBoundValue(const TPersistent& instance, const TPropInfo& info)
+{
+    if (info.Kind == TTypeKind::tkEnumeration)
+        SetAsBoolean(GetEnumProp(instance, info.Name) == "True");
+    else
+        TToolbarItem::LoadBoundValue(instance, info);
+}
+
+void TCheckBoxItem::SaveBoundValue(TPersistent& instance, const TPropInfo& info)
+{
+    if (info.Kind == TTypeKind::tkEnumeration)
+        SetEnumProp(instance, info.Name, GetAsBoolean() ? "True" : "False");
+    else
+        TToolbarItem::SaveBoundValue(instance, info);
 }
 
 std::string TCheckBoxItem::TrueWord() const

@@ -38,6 +38,8 @@ public:
     void SetAsInteger(int value) override;
     void SetAsFloat(double value) override;
     [[nodiscard]] TItemDisplayClass GetDisplayClass() const override;
+    /// The value, each character masked by PasswordChar when one is set.
+    [[nodiscard]] std::string GetDisplayText() const override;
 
     /// Shown once per character of the value in place of it; 0: none.
     [[nodiscard]] char16_t GetPasswordChar() const { return FPasswordChar; }
@@ -45,6 +47,9 @@ public:
 
     static const toolkit::TPropertyTable& ClassProperties();
     [[nodiscard]] const toolkit::TPropertyTable& GetPropertyTable() const override;
+
+protected:
+    [[nodiscard]] bool HasValueText() const override { return true; }
 
 private:
     std::string FText;
@@ -157,6 +162,14 @@ public:
     static const toolkit::TPropertyTable& ClassProperties();
     [[nodiscard]] const toolkit::TPropertyTable& GetPropertyTable() const override;
 
+protected:
+    /// An integer property is a colour: its text in the row's format (identifier or web) goes back and forth.
+    void LoadBoundValue(const toolkit::TPersistent& instance, const toolkit::TPropInfo& info) override;
+    /// EConvertError for text that names no colour of the row's format.
+    void SaveBoundValue(toolkit::TPersistent& instance, const toolkit::TPropInfo& info) override;
+    /// Colour text converts, or fails, as it is saved.
+    [[nodiscard]] bool TypedTextConverts(toolkit::TTypeKind) const override { return true; }
+
 private:
     TColorKind FColorKind = ckKorvel;
     bool FUseColorNames = false;
@@ -196,6 +209,10 @@ public:
 
     static const toolkit::TPropertyTable& ClassProperties();
     [[nodiscard]] const toolkit::TPropertyTable& GetPropertyTable() const override;
+
+protected:
+    /// The value is a number already.
+    [[nodiscard]] bool TypedTextConverts(toolkit::TTypeKind) const override { return true; }
 
 private:
     double FNumber = 0;
@@ -395,6 +412,10 @@ public:
 
 protected:
     void CreateButtons() override;
+    /// An enumeration property is a boolean: checked exactly for the name "True", and written as "True" or
+    /// "False" whatever the row's words.
+    void LoadBoundValue(const toolkit::TPersistent& instance, const toolkit::TPropInfo& info) override;
+    void SaveBoundValue(toolkit::TPersistent& instance, const toolkit::TPropInfo& info) override;
 
 private:
     TCheckBoxTextKind FTextKind = tkTrueFalse;

@@ -5,9 +5,10 @@
 #include "inspector/Pickers.h"
 #include "inspector/PropertyItemClasses.h"
 #include "inspector/Resources.h"
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/Gdi.h"
+#include "platform/ui/Messages.h"
 #include "toolkit/SysUtils.h"
 
 #include <array>
@@ -19,9 +20,6 @@ namespace ovrel::inspector {
 using namespace detail;
 
 namespace {
-
-int Width(const TRect& r) { return r.right - r.left; }
-int Height(const TRect& r) { return r.bottom - r.top; }
 
 // A one-pixel frame: top and left in one colour, bottom and right in the other.
 void Frame3D(TCanvas* canvas, const TRect& r, TColor topLeft, TColor bottomRight)
@@ -69,7 +67,7 @@ bool IsToggleKey(std::uint16_t key, TShiftState shift)
     if (shift.Contains(ssCtrl) || shift.Contains(ssAlt))
         return false;
     return key == ui::VK_SPACE || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
-           (key >= ui::VK_NUMPAD0 && key <= ui::VK_DIVIDE) || (key >= ui::VK_OEM_1 && key <= 0xE2);
+           (key >= ui::VK_NUMPAD0 && key <= ui::VK_DIVIDE) || (key >= ui::VK_OEM_1 && key <= ui::VK_OEM_102);
 }
 
 // ---- TMemoItemDisplay -------------------------------------------------------------------------------------
@@ -100,7 +98,7 @@ void TMemoItemDisplay::DrawText()
             }
             if (left + symbol.GetWidth() > r.right)
                 break;  // the symbol too stops at the edge
-            Canvas->Draw(left, r.top + (Height(r) - symbol.GetHeight()) / 2, &symbol);
+            Canvas->Draw(left, r.top + (HeightOf(r) - symbol.GetHeight()) / 2, &symbol);
             left += symbol.GetWidth();
         }
         left += 4;
@@ -153,7 +151,7 @@ int TToolbarItemDisplay::ButtonAt(int x) const
     const TToolbarItem* item = ToolbarOf(this);
     if (item == nullptr)
         return -1;
-    return ToolbarButtonAt(x, Width(Rect), item->ButtonCount(), item->GetButtonWidth(),
+    return ToolbarButtonAt(x, WidthOf(Rect), item->ButtonCount(), item->GetButtonWidth(),
                            item->GetAlignment() == baRightJustify);
 }
 
@@ -194,7 +192,7 @@ void TToolbarItemDisplay::DrawButtons()
         const TToolbarItemButton* button = item->GetButtons()->GetButton(i);
         const TRect r = ButtonRect(i);
         if (button->GetDivider()) {
-            const int x = r.left + Width(r) / 2;
+            const int x = r.left + WidthOf(r) / 2;
             Fill(Canvas, TRect{x, Rect.top + 2, x + 1, Rect.bottom - 2}, clGrayText);
             continue;
         }
@@ -248,8 +246,8 @@ void TToolbarItemDisplay::DrawButton(const TRect& r, bool checked, int index, bo
         return;
     glyph->SetTransparent(true);
     glyph->SetTransparentColor(glyph->GetCanvas()->GetPixel(0, glyph->GetHeight() - 1));
-    DrawAlphaBitmap(Canvas, r.left + (Width(r) - glyph->GetWidth()) / 2,
-                    Rect.top + (Height(Rect) - glyph->GetHeight()) / 2, glyph);
+    DrawAlphaBitmap(Canvas, r.left + (WidthOf(r) - glyph->GetWidth()) / 2,
+                    Rect.top + (HeightOf(Rect) - glyph->GetHeight()) / 2, glyph);
 }
 
 void TToolbarItemDisplay::KeyDown(std::uint16_t& key, TShiftState)
@@ -386,13 +384,13 @@ int TTrackBarItemDisplay::TextWidth()
 int TTrackBarItemDisplay::TrackLength()
 {
     const TTrackBarItem* item = TrackOf(this);
-    return item != nullptr ? Width(Rect) - 2 * item->GetMargin() - TextWidth() : 0;
+    return item != nullptr ? WidthOf(Rect) - 2 * item->GetMargin() - TextWidth() : 0;
 }
 
 bool TTrackBarItemDisplay::PositionAt(int x, int y, int& position)
 {
     const TTrackBarItem* item = TrackOf(this);
-    return item != nullptr && TrackPositionAt(x, y, Width(Rect), Height(Rect), item->GetMargin(), TextWidth(),
+    return item != nullptr && TrackPositionAt(x, y, WidthOf(Rect), HeightOf(Rect), item->GetMargin(), TextWidth(),
                                               item->GetMin(), item->GetMax(), position);
 }
 
@@ -418,10 +416,10 @@ void TTrackBarItemDisplay::DrawTrack()
     const int margin = item->GetMargin();
     const TRect groove{Rect.left + TextWidth() + margin, Rect.top + margin, Rect.right - margin, Rect.bottom - margin};
     const int offset = TrackThumbOffset(TrackLength(), item->GetPosition(), item->GetMin(), item->GetMax());
-    const int height = Height(groove) + 10;
+    const int height = HeightOf(groove) + 10;
     const int width = height - 4;
     const int centre = groove.left + offset;
-    const int top = groove.top + Height(groove) / 2 - height / 2;
+    const int top = groove.top + HeightOf(groove) / 2 - height / 2;
     const TRect thumb{centre - width / 2, top, centre - width / 2 + width, top + height};
     if (GetThemed()) {
         const ui::HWND window = CanvasWindow(Canvas);
@@ -434,7 +432,7 @@ void TTrackBarItemDisplay::DrawTrack()
     Frame3D(Canvas, groove, cl3DDkShadow, clBtnHighlight);
     // The thumb: a box whose lower end points down.
     const TRect t = Shrunk(thumb, 1);
-    const int w = Width(t);
+    const int w = WidthOf(t);
     const int shoulder = t.bottom - w / 2;
     const int middle = t.left + w / 2;
     const std::array<TPoint, 5> shape{TPoint{t.left, t.top}, TPoint{t.right - 1, t.top}, TPoint{t.right - 1, shoulder},

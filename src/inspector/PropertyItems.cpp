@@ -1,9 +1,6 @@
 #include "inspector/PropertyItems.h"
 
 #include "inspector/CellEditors.h"
-#include "inspector/PropertiesView.h"
-#include "inspector/PropertyItemClasses.h"
-#include "inspector/WebColors.h"
 
 #include "toolkit/Filer.h"
 #include "toolkit/SysUtils.h"
@@ -76,6 +73,12 @@ bool IPropertiesView::FindShownRow(const TCustomPropertyItem*, int&) const { ret
 TComponent* IPropertiesView::GetAssociate() const { return nullptr; }
 
 bool IPropertiesView::IsTypingInto(const TCustomPropertyItem*) const { return false; }
+
+bool IPropertiesView::IsReadingRows() const { return false; }
+
+bool IPropertiesView::TakesStreamedRows() const { return false; }
+
+TPropertyItems* IPropertiesView::GetStreamedParentList(int) const { return nullptr; }
 
 // ---- TCustomPropertyItem ----------------------------------------------------------------------------------
 
@@ -227,8 +230,8 @@ TRect TCustomPropertyItem::GetCellRect(int part) const
     const int top = offset - view->GetTopRow() * view->GetRowPitch();
     const int s = view->GetSplitterPosition();
     const int w = view->GetRowWidth();
-    // Preview and suffix count only for textual rows.
-    const bool textual = dynamic_cast<const TTextualItem*>(this) != nullptr;
+    // Preview and suffix count only for rows that show their value as text.
+    const bool textual = HasValueText();
     const bool preview = textual && FShowPreview;
     const bool suffix = textual && FShowSuffix;
     const auto span = [&](int left, int right) { r = TRect{left, top, right, top + view->GetRowHeight()}; };
@@ -400,7 +403,9 @@ std::string TCustomPropertyItem::GetAsString() const { return std::string(); }
 TItemDisplayClass TCustomPropertyItem::GetDisplayClass() const { return TItemDisplayClass::Of<TItemDisplay>(); }
 TCellEditorClass TCustomPropertyItem::GetEditorClass() const { return TCellEditorClass(); }
 std::string TCustomPropertyItem::GetValue() const { return GetAsString(); }
+std::string TCustomPropertyItem::GetDisplayText() const { return GetValue(); }
 bool TCustomPropertyItem::HasPreview() const { return false; }
+bool TCustomPropertyItem::HasValueText() const { return false; }
 
 void TCustomPropertyItem::SetAsBoolean(bool)
 {
@@ -503,73 +508,18 @@ Bound Resolve(const TCustomPropertyItem& item)
     return bound;
 }
 
-// The colour of a colour row's text, and the text of a colour, in the row's own format.
-bool IsWebColorItem(const TCustomPropertyItem& item)
-{
-    const auto* color = dynamic_cast<const TColorItem*>(&item);
-    return color != nullptr && color->GetColorKind() == ckWeb;
-}
-
 }  // namespace
 
 void TCustomPropertyItem::LoadFromAssociate()
 {
     const Bound bound = Resolve(*this);
     if (bound.Info != nullptr) {
-        TPersistent& instance = *bound.Instance;
-        const TPropInfo& info = *bound.Info;
-        const TItemState saved = FState;
-        FState = FState + TItemState{isLoading};
-        try {
-            switch (info.Kind) {
-            case TTypeKind::tkInteger:
-                if (dynamic_cast<TColorItem*>(this) != nullptr) {
-                    const auto color = static_cast<TColor>(info.GetOrd(instance));
-                    SetAsString(IsWebColorItem(*this) ? ColorToWebColor(color) : ColorToString(color));
-                } else {
-                    SetAsInteger(static_cast<int>(info.GetOrd(instance)));
-                }
-                break;
-            case TTypeKind::tkEnumeration: {
-                const std::string name = GetEnumProp(instance, info.Name);
-                if (dynamic_cast<TCheckBoxItem*>(this) != nullptr)
-                    SetAsBoolean(name == "True");
-                else
-                    SetAsString(name);
-                break;
-            }
-            case TTypeKind::tkFloat: SetAsFloat(info.GetFloat(instance)); break;
-            case TTypeKind::tkString: SetAsString(info.GetString(instance)); break;
-            case TTypeKind::tkSet: SetAsString(SetToString(info, info.GetOrd(instance), false)); break;
-            default: break;
-            }
-        } catch (...) {
-            FState = saved;
-            throw;
-        }
-        FState = saved;
+        const TRestore loading(FState, FState + TItemState{isLoading});
+        LoadBoundValue(*bound.Instance, *bound.Info);
     }
     if (FCaption.empty() && !bound.Name.empty())
         SetCaption(bound.Name);
 }
-
-namespace {
-
-// Whether an editor's text can be saved into a number property as it stands; the numbers of spin rows are
-// numbers already. Other kinds find out as they convert.
-bool NumberTextConverts(const TCustomPropertyItem& item, TTypeKind kind)
-{
-    if (dynamic_cast<const TSpinItem*>(&item) != nullptr || dynamic_cast<const TColorItem*>(&item) != nullptr)
-        return true;
-    const std::string text = item.GetAsString();
-    if (int number = 0; kind == TTypeKind::tkInteger)
-        return TryStrToInt(text, number);
-    if (double number = 0; kind == TTypeKind::tkFloat)
-        return TryStrToFloat(text, number);
-    return true;
-}
-
-}  // namespace
 
 void TCustomPropertyItem::SaveToAssociate()
 {
@@ -584,38 +534,10 @@ void TCustomPropertyItem::SaveToAssociate()
     // keeps its last one rather than raising at every keystroke or taking a 0.
     const IPropertiesView* view = GetView();
     const bool typing = view != nullptr && view->IsTypingInto(this);
-    if (typing && !NumberTextConverts(*this, info.Kind))
+    if (typing && !TypedTextConverts(info.Kind))
         return;
     try {
-        switch (info.Kind) {
-        case TTypeKind::tkInteger:
-            if (dynamic_cast<TColorItem*>(this) != nullptr) {
-                const std::string text = GetAsString();
-                // Web colour text reads in its own format; text that is no colour of it fails as other text does.
-                TColor color = clNone;
-                if (IsWebColorItem(*this)) {
-                    color = WebColorToColor(text);
-                    if (color == clNone)
-                        throw EConvertError("'" + text + "' is not a valid web colour");
-                } else {
-                    color = StringToColor(text);
-                }
-                info.SetOrd(instance, color);
-            } else {
-                info.SetOrd(instance, GetAsInteger());
-            }
-            break;
-        case TTypeKind::tkEnumeration:
-            if (dynamic_cast<TCheckBoxItem*>(this) != nullptr)
-                SetEnumProp(instance, info.Name, GetAsBoolean() ? "True" : "False");
-            else
-                SetEnumProp(instance, info.Name, GetAsString());
-            break;
-        case TTypeKind::tkFloat: info.SetFloat(instance, GetAsFloat()); break;
-        case TTypeKind::tkString: info.SetString(instance, GetAsString()); break;
-        case TTypeKind::tkSet: info.SetOrd(instance, StringToSet(info, GetAsString())); break;
-        default: break;
-        }
+        SaveBoundValue(instance, info);
     } catch (const EConvertError&) {
         if (!typing)
             throw;
@@ -623,6 +545,40 @@ void TCustomPropertyItem::SaveToAssociate()
         if (!typing)
             throw;
     }
+}
+
+void TCustomPropertyItem::LoadBoundValue(const TPersistent& instance, const TPropInfo& info)
+{
+    switch (info.Kind) {
+    case TTypeKind::tkInteger: SetAsInteger(static_cast<int>(info.GetOrd(instance))); break;
+    case TTypeKind::tkEnumeration: SetAsString(GetEnumProp(instance, info.Name)); break;
+    case TTypeKind::tkFloat: SetAsFloat(info.GetFloat(instance)); break;
+    case TTypeKind::tkString: SetAsString(info.GetString(instance)); break;
+    case TTypeKind::tkSet: SetAsString(SetToString(info, info.GetOrd(instance), false)); break;
+    default: break;
+    }
+}
+
+void TCustomPropertyItem::SaveBoundValue(TPersistent& instance, const TPropInfo& info)
+{
+    switch (info.Kind) {
+    case TTypeKind::tkInteger: info.SetOrd(instance, GetAsInteger()); break;
+    case TTypeKind::tkEnumeration: SetEnumProp(instance, info.Name, GetAsString()); break;
+    case TTypeKind::tkFloat: info.SetFloat(instance, GetAsFloat()); break;
+    case TTypeKind::tkString: info.SetString(instance, GetAsString()); break;
+    case TTypeKind::tkSet: info.SetOrd(instance, StringToSet(info, GetAsString())); break;
+    default: break;
+    }
+}
+
+bool TCustomPropertyItem::TypedTextConverts(TTypeKind kind) const
+{
+    const std::string text = GetAsString();
+    if (int number = 0; kind == TTypeKind::tkInteger)
+        return TryStrToInt(text, number);
+    if (double number = 0; kind == TTypeKind::tkFloat)
+        return TryStrToFloat(text, number);
+    return true;
 }
 
 void TCustomPropertyItem::AssociateChanged() { LoadFromAssociate(); }
@@ -674,19 +630,14 @@ void TCustomPropertyItem::DefineProperties(TFiler& filer)
 
 void TCustomPropertyItem::ReadState(TReader& reader)
 {
-    auto* grid = dynamic_cast<TCustomPropertiesView*>(reader.GetParent());
-    if (grid == nullptr) {
+    const auto* view = dynamic_cast<const IPropertiesView*>(reader.GetParent());
+    if (view == nullptr || !view->TakesStreamedRows()) {
         reader.SkipProperties();  // the stream goes on after them
         return;
     }
     FParentIndex = -1;
     TComponent::ReadState(reader);
-    TPropertyItems* list = nullptr;
-    if (FParentIndex == -1) {
-        list = grid->GetCategories();
-    } else if (TCustomPropertyItem* parent = grid->GetStreamedItem(FParentIndex)) {
-        list = parent->GetItems();
-    }
+    TPropertyItems* list = view->GetStreamedParentList(FParentIndex);
     // Pre-order puts every parent before its children: an index past what is there is a damaged stream.
     if (list == nullptr)
         throw EReadError(Format("Error reading stream: parent index %d names no item", {FParentIndex}));
@@ -730,8 +681,7 @@ TCustomPropertyItem* TPropertyItems::Add(const TPropertyItemClass& itemClass, co
         item->SetValue(value);
     if (item->GetLevel() == 0)
         item->SetReadOnly(true);
-    const auto* grid = dynamic_cast<const TComponent*>(view);
-    if (grid == nullptr || !grid->GetComponentState().Contains(csReading))
+    if (view == nullptr || !view->IsReadingRows())
         Changed();
     return item;
 }

@@ -70,6 +70,15 @@ public:
     [[nodiscard]] virtual toolkit::TComponent* GetAssociate() const;
     /// Whether item's value is being written from the text its editor holds as the user types; no in the base.
     [[nodiscard]] virtual bool IsTypingInto(const TCustomPropertyItem* item) const;
+    /// Whether the view itself is being read from a stream, so the rows added meanwhile report no change of
+    /// their list; no in the base.
+    [[nodiscard]] virtual bool IsReadingRows() const;
+    /// Whether rows read from a stream with the view as their parent join it; no in the base, and rows read
+    /// into such a view are passed over.
+    [[nodiscard]] virtual bool TakesStreamedRows() const;
+    /// The list a row read from a stream joins: the top list for parentIndex -1, else the children of the row
+    /// at that position among the rows read so far; none when the index names no row (and in the base).
+    [[nodiscard]] virtual TPropertyItems* GetStreamedParentList(int parentIndex) const;
 };
 
 enum TItemStateItem : std::uint8_t { isHot, isLoading };
@@ -198,6 +207,8 @@ public:
     /// The class of the value editor; an empty reference for none.
     [[nodiscard]] virtual TCellEditorClass GetEditorClass() const;
     [[nodiscard]] virtual std::string GetValue() const;
+    /// The value as the value cell draws it; the base draws Value as it stands.
+    [[nodiscard]] virtual std::string GetDisplayText() const;
     [[nodiscard]] virtual bool HasPreview() const;
     // The base of each setter reports icValue and saves to the bound property; descendants store first.
     virtual void SetAsBoolean(bool value);
@@ -239,6 +250,19 @@ public:
 protected:
     /// Reports icDestroying while the whole item exists, then frees the children (each reporting first).
     void BeforeDestruction() override;
+    /// Whether the row shows its value as text, with a preview box and a suffix cell beside it when asked
+    /// for: GetCellRect gives those parts only then. Not in the base.
+    [[nodiscard]] virtual bool HasValueText() const;
+    /// Takes the value of the bound property of instance by the property's kind (integers through
+    /// SetAsInteger, enumeration names, sets and texts through SetAsString, floats through SetAsFloat); a
+    /// row that reads a kind its own way overrides this and hands the other kinds on.
+    virtual void LoadBoundValue(const toolkit::TPersistent& instance, const toolkit::TPropInfo& info);
+    /// Writes the value into the bound property of instance, the other way round from LoadBoundValue.
+    virtual void SaveBoundValue(toolkit::TPersistent& instance, const toolkit::TPropInfo& info);
+    /// Whether the text as it stands can be saved into a property of kind while the user types into it: a
+    /// number property takes only text that reads as a number of its kind. Rows whose value converts on its
+    /// own answer yes.
+    [[nodiscard]] virtual bool TypedTextConverts(toolkit::TTypeKind kind) const;
     /// "ParentIndex": the parent's AbsoluteIndex, -1 for a top-level item.
     void DefineProperties(toolkit::TFiler& filer) override;
 

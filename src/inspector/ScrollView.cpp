@@ -2,6 +2,7 @@
 
 #include "inspector/Resources.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -162,12 +163,10 @@ ui::HRGN RollMarkRegion()
     const ui::POINT up[] = {{-1, 7}, {7, -1}, {8, 0}, {14, 7}, {0, 6}};
     const ui::POINT down[] = {{-1, 15}, {14, 15}, {6, 22}, {6, 22}, {-1, 14}};
     ui::HRGN region = ui::CreatePolygonRgn(up, 5, ui::WINDING);
-    ui::HRGN part = ui::CreatePolygonRgn(down, 5, ui::WINDING);
-    ui::CombineRgn(region, region, part, ui::RGN_OR);
-    ui::DeleteObject(part);
-    part = ui::CreateEllipticRgn(5, 9, 10, 14);
-    ui::CombineRgn(region, region, part, ui::RGN_OR);
-    ui::DeleteObject(part);
+    const ui::OwnedObject arrow(ui::CreatePolygonRgn(down, 5, ui::WINDING));
+    ui::CombineRgn(region, region, arrow.Get(), ui::RGN_OR);
+    const ui::OwnedObject dot(ui::CreateEllipticRgn(5, 9, 10, 14));
+    ui::CombineRgn(region, region, dot.Get(), ui::RGN_OR);
     return region;
 }
 

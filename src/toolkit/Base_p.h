@@ -51,16 +51,4 @@ template <class T, class Try> T ConvertOrRaise(std::string_view text, std::strin
     return value;
 }
 
-/// BeginUpdate now, EndUpdate when the scope ends, also by an exception.
-template <class T> class TUpdateScope {
-public:
-    explicit TUpdateScope(T& target) : FTarget(target) { FTarget.BeginUpdate(); }
-    ~TUpdateScope() { FTarget.EndUpdate(); }
-    TUpdateScope(const TUpdateScope&) = delete;
-    TUpdateScope& operator=(const TUpdateScope&) = delete;
-
-private:
-    T& FTarget;
-};
-
 }  // namespace ovrel::toolkit::detail

@@ -498,6 +498,31 @@ private:
 
 }  // namespace
 
+TComponentRefBase::~TComponentRefBase()
+{
+    // Unhooked before the listener goes, so the component hears nothing of it.
+    if (FComponent != nullptr)
+        FComponent->RemoveFreeNotification(&FListener);
+}
+
+void TComponentRefBase::SetComponent(TComponent* value)
+{
+    if (value == FComponent)
+        return;
+    if (FComponent != nullptr)
+        FComponent->RemoveFreeNotification(&FListener);
+    FComponent = value;
+    if (FComponent != nullptr)
+        FComponent->FreeNotification(&FListener);
+}
+
+void TComponentRefBase::TListener::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FReference.FComponent)
+        FReference.FComponent = nullptr;
+}
+
 void BeginLoading(TComponent& root)
 {
     std::vector<TComponent*> tree;
@@ -663,15 +688,9 @@ void TCollection::Clear()
 {
     if (FItems.empty())
         return;
-    BeginUpdate();
-    try {
-        while (!FItems.empty())
-            delete FItems.back();
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateScope update(*this);
+    while (!FItems.empty())
+        delete FItems.back();
 }
 
 TCollectionItem* TCollection::GetItem(int index) const
@@ -710,16 +729,10 @@ void TCollection::Assign(const TPersistent* source)
     }
     if (other == this)
         return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (const TCollectionItem* item : other->FItems)
-            Add()->Assign(item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const TUpdateScope update(*this);
+    Clear();
+    for (const TCollectionItem* item : other->FItems)
+        Add()->Assign(item);
 }
 
 TPersistent* TCollection::GetOwner() const { return nullptr; }

@@ -342,7 +342,6 @@ public:
         return FCreate(args...);
     }
     [[nodiscard]] std::string ClassName() const { return FType ? ClassNameOf(*FType) : std::string(); }
-    [[nodiscard]] const std::type_info* GetType() const { return FType; }
     explicit operator bool() const { return FCreate != nullptr; }
     friend bool operator==(const TClassOf& a, const TClassOf& b)
     {
@@ -460,7 +459,6 @@ private:
     friend class TWriter;
 
     void RemoveFreeNotifications();
-    void DetachFromOwner();
 
     TComponent* FOwner = nullptr;
     std::vector<TComponent*> FComponents;
@@ -476,6 +474,63 @@ void BeginLoading(TComponent& root);
 /// Ends the build: csReading goes, then Loaded runs on root and, depth-first in creation order, on every
 /// component it owns (each clears its csLoading).
 void EndLoading(TComponent& root);
+
+/// The untyped part of TComponentRef: a listener of its own that asks the component for free notification.
+class TComponentRefBase {
+public:
+    TComponentRefBase(const TComponentRefBase&) = delete;
+    TComponentRefBase& operator=(const TComponentRefBase&) = delete;
+
+protected:
+    TComponentRefBase() : FListener(*this) {}
+    ~TComponentRefBase();
+
+    /// The component, or none once it was freed.
+    [[nodiscard]] TComponent* GetComponent() const { return FComponent; }
+    /// Stops watching the old component and watches value (none: empty).
+    void SetComponent(TComponent* value);
+
+private:
+    class TListener final : public TComponent {
+    public:
+        explicit TListener(TComponentRefBase& reference) : TComponent(nullptr), FReference(reference) {}
+
+    protected:
+        void Notification(TComponent* component, TOperation operation) override;
+
+    private:
+        TComponentRefBase& FReference;
+    };
+
+    TListener FListener;
+    TComponent* FComponent = nullptr;
+};
+
+/// A component that its holder uses but does not own, as QPointer is for objects: empty from the moment the
+/// component starts to be freed, so the holder needs no Notification of its own to clear it. T may be an
+/// incomplete type where the reference is only read.
+template <class T> class TComponentRef : public TComponentRefBase {
+public:
+    TComponentRef() = default;
+    explicit TComponentRef(T* component) { Set(component); }
+
+    [[nodiscard]] T* Get() const { return GetComponent() != nullptr ? FTyped : nullptr; }
+    void Set(T* component)
+    {
+        SetComponent(component);
+        FTyped = component;
+    }
+    TComponentRef& operator=(T* component)
+    {
+        Set(component);
+        return *this;
+    }
+    operator T*() const { return Get(); }
+    T* operator->() const { return Get(); }
+
+private:
+    T* FTyped = nullptr;  // the same object as the base's, kept typed for readers that see T incomplete
+};
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -549,7 +604,6 @@ public:
     /// Assigns value to the item at index.
     void SetItem(int index, const TCollectionItem* value);
     [[nodiscard]] TCollectionItem* FindItemID(int id) const;
-    [[nodiscard]] const TCollectionItemClass& GetItemClass() const { return FItemClass; }
 
     /// Update is called once, at the EndUpdate that closes the outermost BeginUpdate.
     virtual void BeginUpdate();

@@ -1,5 +1,6 @@
 #include "toolkit/ComCtrls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "toolkit/SysUtils.h"
 
@@ -33,18 +34,16 @@ TCustomTabControl::TCustomTabControl(TComponent* owner) : TCustomControl(owner) 
 std::vector<int> TCustomTabControl::TabEdges() const
 {
     // Measured with the control's font on a memory DC, so hit tests outside a paint agree with the paint.
-    ui::HDC dc = ui::CreateCompatibleDC(nullptr);
-    const ui::HGDIOBJ old = ui::SelectObject(dc, GetFont()->GetHandle());
+    const ui::MemoryDC dc;
+    const ui::SelectedObject selected(dc.Get(), GetFont()->GetHandle());
     std::vector<int> edges;
     int right = 0;
     for (int i = 0; i < TabCount(); ++i) {
         ui::SIZE text{};
-        ui::GetTextExtentPoint32(dc, TabCaption(i), &text);
+        ui::GetTextExtentPoint32(dc.Get(), TabCaption(i), &text);
         right += std::max(TabWidth, text.cx + 2 * TabTextMargin);
         edges.push_back(right);
     }
-    ui::SelectObject(dc, old);
-    ui::DeleteDC(dc);
     return edges;
 }
 
@@ -366,13 +365,9 @@ void TUpDown::SetAssociate(TWinControl* value)
 {
     if (value == FAssociate)
         return;
-    if (FAssociate != nullptr)
-        FAssociate->RemoveFreeNotification(this);
     FAssociate = value;
-    if (FAssociate != nullptr) {
-        FAssociate->FreeNotification(this);
+    if (FAssociate != nullptr)
         FAssociate->SetText(IntToStr(FPosition));
-    }
 }
 
 void TUpDown::SetMin(int value)
@@ -425,13 +420,6 @@ void TUpDown::Step(TUDBtnType button)
                    static_cast<long long>(std::max(FMin, FMax)));
     SetPosition(static_cast<int>(next));
     OnClick(this, button);  // may free this control: nothing follows
-}
-
-void TUpDown::Notification(TComponent* component, TOperation operation)
-{
-    TCustomControl::Notification(component, operation);
-    if (operation == opRemove && component == FAssociate)
-        FAssociate = nullptr;
 }
 
 void TUpDown::Paint()

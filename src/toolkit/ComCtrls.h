@@ -209,14 +209,13 @@ public:
 
 protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-    void Notification(TComponent* component, TOperation operation) override;
     void Paint() override;
 
 private:
     void Step(TUDBtnType button);
     [[nodiscard]] int Clamp(int value) const;
 
-    TWinControl* FAssociate = nullptr;
+    TComponentRef<TWinControl> FAssociate;
     int FMin = 0;
     int FMax = 100;
     int FIncrement = 1;

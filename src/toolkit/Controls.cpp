@@ -1,5 +1,6 @@
 #include "toolkit/Controls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolkit/Controls_p.h"
@@ -100,10 +101,6 @@ template <class F> void PaintThrough(TControlCanvas& canvas, HDC dc, F paint)
     }
     canvas.SetHandle(nullptr);
 }
-
-bool PointIn(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-POINT PointFromLParam(std::intptr_t lParam) { return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // Moves the focus bookkeeping of root to newFocus: CM_EXIT up from the old control to the common ancestor,
 // then CM_ENTER down to the new one. Stops when a handler moves the focus elsewhere.
@@ -285,18 +282,7 @@ void TControl::SetShowHint(bool value)
     Perform(CM_SHOWHINTCHANGED, 0, 0);
 }
 
-void TControl::SetParentShowHint(bool value) { SetParentFlag(FParentShowHint, value, CM_PARENTSHOWHINTCHANGED); }
-
-void TControl::SetPopupMenu(TPopupMenu* value)
-{
-    if (FPopupMenu == value)
-        return;
-    if (FPopupMenu != nullptr)
-        FPopupMenu->RemoveFreeNotification(this);
-    FPopupMenu = value;
-    if (value != nullptr)
-        value->FreeNotification(this);
-}
+void TControl::SetPopupMenu(TPopupMenu* value) { FPopupMenu = value; }
 
 std::string TControl::GetText() const { return GetTextValue(); }
 
@@ -420,8 +406,6 @@ void TControl::DoContextPopup(POINT mousePos, bool& handled) { OnContextPopup(th
 void TControl::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == FPopupMenu)
-        FPopupMenu = nullptr;
     if (operation == opRemove && FActionLink != nullptr && component == FActionLink->GetAction())
         SetAction(nullptr);
 }
@@ -529,7 +513,8 @@ bool TWinControl::ContainsControl(const TControl* control) const
 TControl* TWinControl::ControlAtPos(POINT pos, bool allowDisabled, bool allowWinControls, bool allLevels) const
 {
     auto hit = [&](TControl* c) {
-        return c->GetVisible() && (allowDisabled || c->GetEnabled()) && PointIn(c->GetBoundsRect(), pos);
+        const RECT bounds = c->GetBoundsRect();
+        return c->GetVisible() && (allowDisabled || c->GetEnabled()) && PtInRect(&bounds, pos);
     };
     // Windowed children lie above the windowless ones, which are painted on this control's surface.
     if (allowWinControls || allLevels) {
@@ -873,16 +858,10 @@ void TWinControl::PaintControls(HDC dc, TControl* first)
         const RECT bounds = c->GetBoundsRect();
         if (!RectVisible(dc, &bounds))
             continue;
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         OffsetWindowOrgEx(dc, -c->GetLeft(), -c->GetTop(), nullptr);
         IntersectClipRect(dc, 0, 0, c->GetWidth(), c->GetHeight());
-        try {
-            c->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
-        } catch (...) {
-            RestoreDC(dc, saved);
-            throw;
-        }
-        RestoreDC(dc, saved);
+        c->Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
     }
 }
 
@@ -894,16 +873,17 @@ void TWinControl::PaintHandler(TMessage& message)
     if (own)
         dc = BeginPaint(FHandle, &paint);
     try {
-        const int saved = SaveDC(dc);
-        // Opaque windowless children paint their own area; the window's paint leaves it out.
-        for (TControl* c : FControls)
-            if (dynamic_cast<TWinControl*>(c) == nullptr && c->GetVisible() &&
-                c->GetControlStyle().Contains(csOpaque)) {
-                const RECT r = c->GetBoundsRect();
-                ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
-            }
-        PaintWindow(dc);
-        RestoreDC(dc, saved);
+        {
+            const SavedDC saved(dc);
+            // Opaque windowless children paint their own area; the window's paint leaves it out.
+            for (TControl* c : FControls)
+                if (dynamic_cast<TWinControl*>(c) == nullptr && c->GetVisible() &&
+                    c->GetControlStyle().Contains(csOpaque)) {
+                    const RECT r = c->GetBoundsRect();
+                    ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+                }
+            PaintWindow(dc);
+        }
         PaintControls(dc, nullptr);
     } catch (...) {
         if (own)
@@ -916,12 +896,11 @@ void TWinControl::PaintHandler(TMessage& message)
 
 void TWinControl::PaintTo(HDC dc, int x, int y)
 {
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     OffsetWindowOrgEx(dc, -x, -y, nullptr);
     IntersectClipRect(dc, 0, 0, GetWidth(), GetHeight());
     Perform(WM_ERASEBKGND, reinterpret_cast<std::uintptr_t>(dc), 0);
     Perform(WM_PAINT, reinterpret_cast<std::uintptr_t>(dc), 0);
-    RestoreDC(dc, saved);
 }
 
 std::string TWinControl::GetTextValue() const { return FHandle != nullptr ? ui::GetWindowText(FHandle) : FText; }
@@ -931,11 +910,6 @@ void TWinControl::SetTextValue(const std::string& value)
     FText = value;
     if (FHandle != nullptr)
         SetWindowText(FHandle, value);
-}
-
-void TWinControl::Notification(TComponent* component, TOperation operation)
-{
-    TControl::Notification(component, operation);
 }
 
 LRESULT TWinControl::MainWndProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -238,7 +238,6 @@ public:
     [[nodiscard]] ui::POINT ScreenToClient(ui::POINT point) const;
     /// Client coordinates of this control to client coordinates of its parent.
     [[nodiscard]] ui::POINT ClientToParent(ui::POINT point, const TWinControl* parent = nullptr) const;
-    [[nodiscard]] ui::POINT ParentToClient(ui::POINT point, const TWinControl* parent = nullptr) const;
 
     [[nodiscard]] TAlign GetAlign() const { return FAlign; }
     void SetAlign(TAlign value);
@@ -275,8 +274,6 @@ public:
     void SetHint(const std::string& value);
     [[nodiscard]] bool GetShowHint() const { return FShowHint; }
     void SetShowHint(bool value);
-    [[nodiscard]] bool GetParentShowHint() const { return FParentShowHint; }
-    void SetParentShowHint(bool value);
     [[nodiscard]] TBiDiMode GetBiDiMode() const { return FBiDiMode; }
     void SetBiDiMode(TBiDiMode value) { FBiDiMode = value; }
     /// Not owned; cleared when the menu is freed.
@@ -442,7 +439,7 @@ private:
     bool FShowHint = false;
     bool FParentShowHint = true;
     TBiDiMode FBiDiMode = bdLeftToRight;
-    TPopupMenu* FPopupMenu = nullptr;
+    TComponentRef<TPopupMenu> FPopupMenu;
     TControlStyle FControlStyle;
     TControlState FControlState;
     TWndMethod FWindowProc;
@@ -514,7 +511,6 @@ public:
     [[nodiscard]] bool AlignDisabled() const { return FAlignLevel > 0; }
     [[nodiscard]] int GetBorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int value);
-    void ScaleBy(int multiplier, int divider);
     virtual void FlipChildren(bool allLevels);
     void SetBounds(int left, int top, int width, int height) override;
     ui::RECT GetClientRect() const override;
@@ -600,7 +596,6 @@ protected:
     void SetZOrderPosition(int position) override;
     std::string GetTextValue() const override;
     void SetTextValue(const std::string& value) override;
-    void Notification(TComponent* component, TOperation operation) override;
     /// Recomputes Showing for this control and its windowed children; makes windows as they first show.
     void UpdateShowing();
     void UpdateControlState();
@@ -747,7 +742,6 @@ void SendCancelMode();
 
 /// Key-data helpers for the shift state of keyboard and mouse messages.
 TShiftState MouseKeysToShiftState(std::uintptr_t keys);
-TShiftState KeyboardStateToShiftState();
 
 /// Builds a form (or any component tree) in code as a load would: while it lives, the root and every
 /// component made with an owner in the tree are csLoading; Finish (or the destructor) runs Loaded depth-first.

@@ -36,22 +36,6 @@ TShiftState MouseKeysToShiftState(std::uintptr_t keys)
     return shift;
 }
 
-TShiftState KeyboardStateToShiftState()
-{
-    TShiftState shift;
-    if (GetKeyState(VK_SHIFT) < 0)
-        shift.Include(ssShift);
-    if (GetKeyState(VK_CONTROL) < 0)
-        shift.Include(ssCtrl);
-    if (GetKeyState(VK_MENU) < 0)
-        shift.Include(ssAlt);
-    if (GetKeyState(VK_LBUTTON) < 0)
-        shift.Include(ssLeft);
-    if (GetKeyState(VK_RBUTTON) < 0)
-        shift.Include(ssRight);
-    return shift;
-}
-
 TControl* GetMouseControl() { return gMouseControl; }
 
 TWinControl* GetRootFocus(const TWinControl* root)

@@ -160,15 +160,6 @@ POINT TControl::ClientToParent(POINT point, const TWinControl* parent) const
     return parent->ScreenToClient(ClientToScreen(point));
 }
 
-POINT TControl::ParentToClient(POINT point, const TWinControl* parent) const
-{
-    if (parent == nullptr)
-        parent = FParent;
-    if (parent == nullptr)
-        throw EInvalidOperation("Control '" + GetName() + "' has no parent window");
-    return ScreenToClient(parent->ClientToScreen(point));
-}
-
 void TControl::SetAlign(TAlign value)
 {
     if (FAlign == value)
@@ -284,16 +275,10 @@ void TWinControl::AlignFor(TControl* control)
 
 void TWinControl::AlignChildren(TControl* control)
 {
-    FAligning = true;
-    try {
-        RECT rect = GetClientRect();
-        AdjustClientRect(rect);
-        AlignControls(control, rect);
-    } catch (...) {
-        FAligning = false;
-        throw;
-    }
-    FAligning = false;
+    const TRestore aligning(FAligning, true);
+    RECT rect = GetClientRect();
+    AdjustClientRect(rect);
+    AlignControls(control, rect);
 }
 
 void TWinControl::AdjustClientRect(RECT&) {}
@@ -398,8 +383,6 @@ void TWinControl::SetBorderWidth(int value)
     Realign();
 }
 
-void TWinControl::ScaleBy(int multiplier, int divider) { ChangeScale(multiplier, divider); }
-
 void TWinControl::ChangeScale(int multiplier, int divider)
 {
     DisableAlign();
@@ -423,15 +406,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height)
     if (left == GetLeft() && top == GetTop() && width == GetWidth() && height == GetHeight())
         return;
     if (FHandle != nullptr && !FSettingBounds) {
-        // The window answers with WM_WINDOWPOSCHANGED, which brings the bounds back here.
-        FSettingBounds = true;
-        try {
+        {
+            // The window answers with WM_WINDOWPOSCHANGED, which brings the bounds back here.
+            const TRestore settingBounds(FSettingBounds, true);
             SetWindowPos(FHandle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-        } catch (...) {
-            FSettingBounds = false;
-            throw;
         }
-        FSettingBounds = false;
         // A resizable top-level window keeps to its least and largest sizes: take the size it has.
         if (FHandle != nullptr && !ui::IsIconic(FHandle)) {
             const RECT actual = WindowBoundsInParent();

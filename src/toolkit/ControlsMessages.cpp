@@ -2,6 +2,7 @@
 // of TControl and TWinControl.
 #include "toolkit/Controls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolkit/Controls_p.h"
@@ -130,11 +131,11 @@ void TControl::WMLButtonUp(TMessage& message)
         SetMouseCapture(false);
     const bool clicked = FControlState.Contains(csClicked);
     FControlState.Exclude(csClicked);
-    if (clicked && PointIn(GetClientRect(), PointFromLParam(message.LParam))) {
+    if (const RECT client = GetClientRect(); clicked && PtInRect(&client, PointFromLParam(message.LParam))) {
         // A click handler may free its own control (a button that closes its panel).
-        const std::unique_ptr<TFreeWatch> watch = std::make_unique<TFreeWatch>(this);
+        const TComponentRef<TControl> watch(this);
         Click();
-        if (watch->Freed())
+        if (watch == nullptr)
             return;
     }
     DoMouseUp(message, mbLeft);
@@ -214,14 +215,8 @@ void TControl::CMParentFontChanged(TMessage&)
 {
     if (!FParentFont || FParent == nullptr)
         return;
-    FApplyingParentFont = true;
-    try {
-        FFont->Assign(FParent->GetFont());
-    } catch (...) {
-        FApplyingParentFont = false;
-        throw;
-    }
-    FApplyingParentFont = false;
+    const TRestore applying(FApplyingParentFont, true);
+    FFont->Assign(FParent->GetFont());
 }
 
 void TControl::CMParentShowHintChanged(TMessage&)
@@ -319,10 +314,9 @@ void TWinControl::WMPaint(TMessage& message)
 void TWinControl::WMEraseBkgnd(TMessage& message)
 {
     if (!GetControlStyle().Contains(csOpaque)) {
-        HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
+        const OwnedObject brush(CreateSolidBrush(ColorToRGB(GetColor())));
         const RECT r = GetClientRect();
-        FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush);
-        DeleteObject(brush);
+        FillRect(reinterpret_cast<HDC>(message.WParam), &r, brush.Get());
     }
     message.Result = 1;
 }

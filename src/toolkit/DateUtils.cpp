@@ -596,21 +596,6 @@ TDateTime StrToDate(std::string_view text, const TFormatSettings& settings)
 
 TDateTime StrToDate(std::string_view text) { return StrToDate(text, FormatSettings()); }
 
-bool TryStrToTime(std::string_view text, TDateTime& value)
-{
-    TScanner scan(text);
-    TDateTime time = 0;
-    if (!ScanTime(scan, FormatSettings(), time) || !scan.AtEnd())
-        return false;
-    value = time;
-    return true;
-}
-
-TDateTime StrToTime(std::string_view text)
-{
-    return detail::ConvertOrRaise<TDateTime>(text, "time", [&](TDateTime& value) { return TryStrToTime(text, value); });
-}
-
 bool TryStrToDateTime(std::string_view text, TDateTime& value, const TFormatSettings& settings)
 {
     TScanner scan(text);

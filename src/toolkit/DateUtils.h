@@ -69,8 +69,6 @@ TDateTime StrToDate(std::string_view text);
 TDateTime StrToDate(std::string_view text, const TFormatSettings& settings);
 [[nodiscard]] bool TryStrToDate(std::string_view text, TDateTime& value);
 [[nodiscard]] bool TryStrToDate(std::string_view text, TDateTime& value, const TFormatSettings& settings);
-TDateTime StrToTime(std::string_view text);
-[[nodiscard]] bool TryStrToTime(std::string_view text, TDateTime& value);
 /// A date, optionally followed by a time (h:n[:s] with an optional AM/PM).
 TDateTime StrToDateTime(std::string_view text);
 TDateTime StrToDateTime(std::string_view text, const TFormatSettings& settings);

@@ -1,5 +1,6 @@
 #include "toolkit/ExtCtrls.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -16,25 +17,22 @@ namespace {
 // uses a screen-compatible DC of its own.
 SIZE MeasureText(const TFont& font, std::string_view text, UINT flags, int width)
 {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font.GetHandle());
+    const MemoryDC dc;
+    const SelectedObject selected(dc.Get(), font.GetHandle());
     RECT r{0, 0, width, 0};
     // An empty caption still takes one line, so an emptied label keeps its height.
-    DrawText(dc, text.empty() ? std::string_view(" ") : text, &r, flags | DT_CALCRECT);
-    SelectObject(dc, old);
-    DeleteDC(dc);
+    DrawText(dc.Get(), text.empty() ? std::string_view(" ") : text, &r, flags | DT_CALCRECT);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 void DrawCaption(TCanvas& canvas, const TFont& font, std::string_view text, RECT rect, UINT flags, TColor color)
 {
     HDC dc = canvas.GetHandle();
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     SelectObject(dc, font.GetHandle());
     SetTextColor(dc, ColorToRGB(color));
     SetBkMode(dc, TRANSPARENT);
     DrawText(dc, text, &rect, flags);
-    RestoreDC(dc, saved);
 }
 
 void FillWith(TCanvas& canvas, TColor color, const RECT& rect)

@@ -417,26 +417,20 @@ void TReader::ReadValue(TPersistent& instance, const TPropInfo& info, std::uint8
                 wrong();
             const std::uint32_t count = ReadCount();
             // The items there are read into, so that what a class made itself (pictures) stays.
-            collection->BeginUpdate();
-            try {
-                for (std::uint32_t i = 0; i < count; ++i) {
-                    TCollectionItem* item = static_cast<int>(i) < collection->GetCount()
-                                                ? collection->GetItem(static_cast<int>(i))
-                                                : collection->Add();
-                    EnterNested();
-                    ReadPropertyList(item);
-                    --FDepth;
-                }
-                while (collection->GetCount() > static_cast<int>(count)) {
-                    if (FFixups)
-                        FFixups->Forget(collection->GetItem(collection->GetCount() - 1));
-                    collection->Delete(collection->GetCount() - 1);
-                }
-            } catch (...) {
-                collection->EndUpdate();
-                throw;
+            const TUpdateScope update(*collection);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                TCollectionItem* item = static_cast<int>(i) < collection->GetCount()
+                                            ? collection->GetItem(static_cast<int>(i))
+                                            : collection->Add();
+                EnterNested();
+                ReadPropertyList(item);
+                --FDepth;
             }
-            collection->EndUpdate();
+            while (collection->GetCount() > static_cast<int>(count)) {
+                if (FFixups)
+                    FFixups->Forget(collection->GetItem(collection->GetCount() - 1));
+                collection->Delete(collection->GetCount() - 1);
+            }
             return;
         }
         if (tag == vaReference) {

@@ -364,7 +364,7 @@ void TCustomForm::WMClose(TMessage& message)
 void TCustomForm::WMSysCommand(TMessage& message)
 {
     // The keyboard's way into the menu bar is offered to the main-window hooks first.
-    if ((message.WParam & 0xFFF0) == SC_KEYMENU && gApplication != nullptr) {
+    if ((message.WParam & SC_COMMANDMASK) == SC_KEYMENU && gApplication != nullptr) {
         TMessage forwarded{CM_APPSYSCOMMAND, 0, reinterpret_cast<std::intptr_t>(&message), 0};
         if (gApplication->CallMainWindowHooks(forwarded)) {
             message.Result = 0;
@@ -796,7 +796,7 @@ void TApplication::HintMouseMessage(TControl* control, TMessage& message)
 {
     if (control == nullptr)
         return;
-    const POINT client{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+    const POINT client = PointFromLParam(message.LParam);
     HintMouseCheck(control, control->ClientToScreen(client));
 }
 

@@ -655,7 +655,7 @@ void TCanvas::DrawFocusRect(const TRect& rect)
 void TCanvas::TextOut(int x, int y, std::string_view text)
 {
     Paint({csHandleValid, csFontValid, csBrushValid}, [&] {
-        ui::ExtTextOut(FHandle, x, y, FTextFlags, nullptr, text);
+        ui::ExtTextOut(FHandle, x, y, 0, nullptr, text);
         ui::MoveToEx(FHandle, x + TextWidth(text), y, nullptr);
     });
 }
@@ -663,7 +663,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text)
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text)
 {
     Paint({csHandleValid, csFontValid, csBrushValid}, [&] {
-        ui::UINT options = ui::ETO_CLIPPED | FTextFlags;
+        ui::UINT options = ui::ETO_CLIPPED;
         if (FBrush->GetStyle() != bsClear)
             options |= ui::ETO_OPAQUE;
         ui::ExtTextOut(FHandle, x, y, options, &rect, text);

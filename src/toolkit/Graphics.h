@@ -292,9 +292,6 @@ public:
     /// The raster operation of CopyRect (SRCCOPY).
     [[nodiscard]] ui::DWORD GetCopyMode() const { return FCopyMode; }
     void SetCopyMode(ui::DWORD value) { FCopyMode = value; }
-    /// Extra ExtTextOut options of TextOut and TextRect.
-    [[nodiscard]] ui::UINT GetTextFlags() const { return FTextFlags; }
-    void SetTextFlags(ui::UINT value) { FTextFlags = value; }
 
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
@@ -358,7 +355,6 @@ private:
     ui::HGDIOBJ FOldPen = nullptr;
     ui::HGDIOBJ FOldBrush = nullptr;
     ui::DWORD FCopyMode = ui::SRCCOPY;
-    ui::UINT FTextFlags = 0;
 };
 
 class TControl;

@@ -162,13 +162,6 @@ void TMemIniFile::SetStrings(const TStrings& lines) { SetText(lines.GetText()); 
 
 void TMemIniFile::GetStrings(TStrings& lines) const { lines.SetText(GetText()); }
 
-void TMemIniFile::Rename(std::string fileName, bool reload)
-{
-    SetFileName(std::move(fileName));
-    if (reload)
-        Load();
-}
-
 TMemIniFile::TLine* TMemIniFile::FindKey(std::string_view section, std::string_view key)
 {
     for (const std::size_t index : SectionsNamed(section)) {
@@ -227,7 +220,7 @@ void TMemIniFile::WriteString(std::string_view section, std::string_view key, st
 
 void TMemIniFile::ReadSections(TStrings& sections) const
 {
-    const detail::TUpdateScope update(sections);
+    const TUpdateScope update(sections);
     sections.Clear();
     for (std::size_t i = 0; i < FSections.size(); ++i) {
         if (SectionsNamed(FSections[i].Name).front() == i)  // the first of its name
@@ -247,14 +240,14 @@ template <class F> void TMemIniFile::ForEachKeyLine(std::string_view section, F&
 
 void TMemIniFile::ReadSection(std::string_view section, TStrings& keys) const
 {
-    const detail::TUpdateScope update(keys);
+    const TUpdateScope update(keys);
     keys.Clear();
     ForEachKeyLine(section, [&](const TLine& line) { keys.Add(line.Key); });
 }
 
 void TMemIniFile::ReadSectionValues(std::string_view section, TStrings& values) const
 {
-    const detail::TUpdateScope update(values);
+    const TUpdateScope update(values);
     values.Clear();
     ForEachKeyLine(section, [&](const TLine& line) { values.Add(line.Key + "=" + line.Value); });
 }

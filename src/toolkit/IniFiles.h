@@ -48,9 +48,6 @@ public:
     /// Writes pending changes to the file.
     virtual void UpdateFile() = 0;
 
-protected:
-    void SetFileName(std::string fileName) { FFileName = std::move(fileName); }
-
 private:
     std::string FFileName;
 };
@@ -84,8 +81,6 @@ public:
     void SetStrings(const TStrings& lines);
     void GetStrings(TStrings& lines) const;
     void Clear();
-    /// Points the object at another file, re-reading it when `reload` (unsaved changes are dropped).
-    void Rename(std::string fileName, bool reload);
 
 private:
     struct TLine {

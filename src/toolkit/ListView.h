@@ -81,7 +81,6 @@ public:
     [[nodiscard]] bool GetFocused() const;
     void SetFocused(bool value);
     [[nodiscard]] int GetIndex() const { return FIndex; }
-    [[nodiscard]] TListView* GetListView() const { return FOwner; }
 
 private:
     friend class TListItems;

@@ -85,9 +85,6 @@ public:
         TList::Sort([&compare](void* a, void* b) { return compare(static_cast<T*>(a), static_cast<T*>(b)); });
     }
 
-    bool GetOwnsObjects() const { return FOwnsObjects; }
-    void SetOwnsObjects(bool value) { FOwnsObjects = value; }
-
 protected:
     void Notify(void* ptr, TListNotification action) override
     {
@@ -139,8 +136,6 @@ public:
     /// when value is empty.
     void SetValue(std::string_view name, std::string_view value);
     std::string GetValueFromIndex(int index) const;
-    char GetNameValueSeparator() const { return FNameValueSeparator; }
-    void SetNameValueSeparator(char value) { FNameValueSeparator = value; }
 
     /// Each line followed by "\n".
     std::string GetText() const;
@@ -171,7 +166,7 @@ protected:
 
 private:
     int FUpdateCount = 0;
-    char FNameValueSeparator = '=';
+    static constexpr char NameValueSeparator = '=';
 };
 
 class TStringList;

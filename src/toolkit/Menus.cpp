@@ -164,23 +164,7 @@ void TPopupMenu::Popup(int x, int y)
 
 bool TPopupMenu::IsShortCut(TMessage&) { return false; }
 
-void TPopupMenu::SetPopupComponent(TComponent* value)
-{
-    if (value == FPopupComponent)
-        return;
-    // The old component keeps its free-notification pair with the menu: it may have asked for that pair
-    // itself (a control keeps a pointer to its pop-up menu), and the pair is one entry for both sides.
-    FPopupComponent = value;
-    if (FPopupComponent != nullptr)
-        FPopupComponent->FreeNotification(this);
-}
-
-void TPopupMenu::Notification(TComponent* component, TOperation operation)
-{
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component != nullptr && component == FPopupComponent)
-        FPopupComponent = nullptr;
-}
+void TPopupMenu::SetPopupComponent(TComponent* value) { FPopupComponent = value; }
 
 void TPopupMenu::DoPopup(TObject* sender) { OnPopup(sender); }
 

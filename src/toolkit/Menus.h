@@ -1,6 +1,7 @@
 #pragma once
 // Shortcuts (a key with modifier flags) and the base of pop-up menus.
 
+#include "platform/ui/Messages.h"
 #include "toolkit/Classes.h"
 #include "toolkit/Graphics.h"
 #include "toolkit/System.h"
@@ -20,7 +21,7 @@ inline constexpr TShortCut scAlt = 0x8000;
 inline constexpr TShortCut scNone = 0;
 
 /// Key data bit of a key message that says Alt was down.
-inline constexpr std::intptr_t AltMask = 0x20000000;
+inline constexpr std::intptr_t AltMask = std::intptr_t{ui::KF_ALTDOWN} << 16;
 
 [[nodiscard]] TShortCut ShortCut(std::uint16_t key, TShiftState shift);
 void ShortCutToKey(TShortCut shortCut, std::uint16_t& key, TShiftState& shift);
@@ -60,8 +61,6 @@ public:
     [[nodiscard]] TComponent* GetPopupComponent() const { return FPopupComponent; }
     void SetPopupComponent(TComponent* value);
 
-    void Notification(TComponent* component, TOperation operation) override;
-
     TNotifyEvent OnPopup;
 
     static const TPropertyTable& ClassProperties();
@@ -78,7 +77,7 @@ private:
     TPopupAlignment FAlignment = paLeft;
     TTrackButton FTrackButton = tbRightButton;
     bool FAutoPopup = true;
-    TComponent* FPopupComponent = nullptr;
+    TComponentRef<TComponent> FPopupComponent;
 };
 
 }  // namespace ovrel::toolkit

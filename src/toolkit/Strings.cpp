@@ -51,24 +51,22 @@ void TStrings::Move(int curIndex, int newIndex)
 {
     if (curIndex == newIndex)
         return;
-    BeginUpdate();
+    const TUpdateScope update(*this);
     const std::string text = Get(curIndex);
     TObject* object = GetObject(curIndex);
     Delete(curIndex);
     InsertObject(newIndex, text, object);
-    EndUpdate();
 }
 
 void TStrings::Exchange(int index1, int index2)
 {
-    BeginUpdate();
+    const TUpdateScope update(*this);
     const std::string text = Get(index1);
     TObject* object = GetObject(index1);
     Put(index1, Get(index2));
     PutObject(index1, GetObject(index2));
     Put(index2, text);
     PutObject(index2, object);
-    EndUpdate();
 }
 
 int TStrings::CompareStrings(std::string_view a, std::string_view b) const { return CompareText(a, b); }
@@ -95,7 +93,7 @@ int TStrings::IndexOfName(std::string_view name) const
 {
     for (int i = 0; i < GetCount(); ++i) {
         const std::string line = Get(i);
-        const std::size_t separator = line.find(FNameValueSeparator);
+        const std::size_t separator = line.find(NameValueSeparator);
         if (separator != std::string::npos && CompareStrings(std::string_view(line).substr(0, separator), name) == 0)
             return i;
     }
@@ -105,14 +103,14 @@ int TStrings::IndexOfName(std::string_view name) const
 std::string TStrings::GetName(int index) const
 {
     const std::string line = Get(index);
-    const std::size_t separator = line.find(FNameValueSeparator);
+    const std::size_t separator = line.find(NameValueSeparator);
     return separator == std::string::npos ? std::string() : line.substr(0, separator);
 }
 
 std::string TStrings::GetValueFromIndex(int index) const
 {
     const std::string line = Get(index);
-    const std::size_t separator = line.find(FNameValueSeparator);
+    const std::size_t separator = line.find(NameValueSeparator);
     return separator == std::string::npos ? std::string() : line.substr(separator + 1);
 }
 
@@ -131,7 +129,7 @@ void TStrings::SetValue(std::string_view name, std::string_view value)
         return;
     }
     std::string line(name);
-    line += FNameValueSeparator;
+    line += NameValueSeparator;
     line.append(value);
     if (index < 0)
         Add(line);
@@ -151,7 +149,7 @@ std::string TStrings::GetText() const
 
 void TStrings::SetText(std::string_view text)
 {
-    const detail::TUpdateScope update(*this);
+    const TUpdateScope update(*this);
     Clear();
     detail::ForEachLine(text, [this](std::string_view line) { Add(std::string(line)); });
 }
@@ -160,9 +158,8 @@ void TStrings::Assign(const TStrings& source)
 {
     if (&source == this)
         return;
-    const detail::TUpdateScope update(*this);
+    const TUpdateScope update(*this);
     Clear();
-    FNameValueSeparator = source.FNameValueSeparator;
     AddStrings(source);
 }
 
@@ -172,7 +169,7 @@ void TStrings::AddStrings(const TStrings& source)
     std::vector<std::pair<std::string, TObject*>> lines;
     for (int i = 0; i < source.GetCount(); ++i)
         lines.emplace_back(source.Get(i), source.GetObject(i));
-    const detail::TUpdateScope update(*this);
+    const TUpdateScope update(*this);
     for (const auto& [text, object] : lines)
         AddObject(text, object);
 }

@@ -704,13 +704,6 @@ std::int64_t FileSizeOf(std::string_view fileName)
     return static_cast<std::int64_t>(info.st_size);
 }
 
-bool DeleteFile(std::string_view fileName) { return !fileName.empty() && ::unlink(std::string(fileName).c_str()) == 0; }
-
-bool RenameFile(std::string_view oldName, std::string_view newName)
-{
-    return ::rename(std::string(oldName).c_str(), std::string(newName).c_str()) == 0;
-}
-
 bool ForceDirectories(std::string_view directory)
 {
     const std::string path = ExcludeTrailingPathDelimiter(directory);

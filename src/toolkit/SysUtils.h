@@ -270,8 +270,6 @@ bool FileExists(std::string_view fileName);
 bool DirectoryExists(std::string_view directory);
 /// -1 when the file cannot be examined.
 std::int64_t FileSizeOf(std::string_view fileName);
-[[nodiscard]] bool DeleteFile(std::string_view fileName);
-[[nodiscard]] bool RenameFile(std::string_view oldName, std::string_view newName);
 /// Creates the folder and every missing parent; true when it exists afterwards.
 [[nodiscard]] bool ForceDirectories(std::string_view directory);
 

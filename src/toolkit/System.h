@@ -22,6 +22,18 @@ private:
     T FSaved;
 };
 
+/// BeginUpdate of an object (a string list, a collection, an item) now, EndUpdate on every way out.
+template <class T> class TUpdateScope {
+public:
+    explicit TUpdateScope(T& target) : FTarget(target) { FTarget.BeginUpdate(); }
+    ~TUpdateScope() { FTarget.EndUpdate(); }
+    TUpdateScope(const TUpdateScope&) = delete;
+    TUpdateScope& operator=(const TUpdateScope&) = delete;
+
+private:
+    T& FTarget;
+};
+
 /// A message handed to an object's Dispatch: a number and two parameters, plus the handler's result.
 struct TMessage {
     std::uint32_t Msg = 0;

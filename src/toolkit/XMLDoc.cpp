@@ -368,14 +368,6 @@ std::optional<std::string> TXMLNode::GetAttribute(std::string_view name) const
     return std::nullopt;
 }
 
-bool TXMLNode::HasAttribute(std::string_view name) const noexcept
-{
-    for (const auto& attribute : FAttributes)
-        if (attribute.first == name)
-            return true;
-    return false;
-}
-
 void TXMLNode::SetAttribute(std::string_view name, std::string_view value)
 {
     if (FType != TNodeType::ntElement)

@@ -65,7 +65,6 @@ public:
 
     /// The attribute's value, or nothing when the element lacks it.
     [[nodiscard]] std::optional<std::string> GetAttribute(std::string_view name) const;
-    [[nodiscard]] bool HasAttribute(std::string_view name) const noexcept;
     /// Sets or adds the attribute; new attributes keep the order in which they were added.
     void SetAttribute(std::string_view name, std::string_view value);
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& GetAttributeList() const noexcept

@@ -3,6 +3,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window_p.h"
@@ -179,17 +180,16 @@ void DefaultNcPaint(Window* w)
     const bool noFrame = w->Native && w->Client == RECT{0, 0, w->Width(), w->Height()};
     if (!HasEmulatedFrame(w) || noFrame)
         return;
-    HDC dc = GetWindowDC(w);
+    const WindowDC windowDC(w);
+    HDC dc = windowDC.Get();
     if (dc == nullptr)
         return;
     RECT r{0, 0, w->Width(), w->Height()};
     if (w->Native) {
         // A frame given to a control is plain until its window procedure paints one.
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         ExcludeClipRect(dc, w->Client.left, w->Client.top, w->Client.right, w->Client.bottom);
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        RestoreDC(dc, saved);
-        ReleaseDC(w, dc);
         return;
     }
     if ((w->Style & WS_THICKFRAME) != 0) {
@@ -221,7 +221,6 @@ void DefaultNcPaint(Window* w)
         const RECT box{v.left, h.top, v.right, h.bottom};
         FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
     }
-    ReleaseDC(w, dc);
 }
 
 // A press on a standard bar: arrows scroll a line, the track a page. The thumb is not dragged.
@@ -295,13 +294,12 @@ void DefaultPrint(Window* w, HDC dc, LPARAM flags)
             SendMessage(w, WM_NCPAINT, 1, 0);
         }
         // The frame is already in the backing image.
-        const int saved = SaveDC(dc);
+        const SavedDC saved(dc);
         ExcludeClipRect(dc, w->Client.left, w->Client.top, w->Client.right, w->Client.bottom);
         StretchImage(dc, RECT{0, 0, w->Width(), w->Height()}, w->Image);
-        RestoreDC(dc, saved);
     }
     const bool withFrame = (flags & PRF_NONCLIENT) != 0;
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     if (withFrame)
         OffsetViewportOrgEx(dc, w->Client.left, w->Client.top, nullptr);
     const RECT client = w->ClientSize();
@@ -316,13 +314,11 @@ void DefaultPrint(Window* w, HDC dc, LPARAM flags)
             Window* child = *it;
             if (child->Destroyed || (child->Style & WS_VISIBLE) == 0)
                 continue;
-            const int childSaved = SaveDC(dc);
+            const SavedDC childSaved(dc);
             OffsetViewportOrgEx(dc, child->Bounds.left, child->Bounds.top, nullptr);
             SendMessage(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), (flags & ~PRF_OWNED) | PRF_NONCLIENT);
-            RestoreDC(dc, childSaved);
         }
     }
-    RestoreDC(dc, saved);
 }
 
 bool MovesLeft(LRESULT hit) { return hit == HTLEFT || hit == HTTOPLEFT || hit == HTBOTTOMLEFT; }
@@ -369,7 +365,7 @@ void RunSizingLoop(Window* top, Window* pressed, LRESULT hit, POINT start)
             break;
         }
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-            POINT p{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            POINT p = PointFromLParam(msg.lParam);
             ClientToScreen(msg.hwnd, &p);
             place(TrackSizingRect(startRect, hit, POINT{p.x - start.x, p.y - start.y}, limits));
             if (msg.message == WM_LBUTTONUP)
@@ -411,7 +407,7 @@ void StartSizing(Window* w, LRESULT hit, LPARAM screenPoint)
         if (top->Widget->windowHandle()->startSystemResize(edges))
             return;  // the new size comes back as a move of the window manager's
     }
-    RunSizingLoop(top, w, hit, POINT{GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)});
+    RunSizingLoop(top, w, hit, PointFromLParam(screenPoint));
 }
 
 // Each family answers the messages it knows and leaves the rest (nullopt) to the next.
@@ -478,7 +474,7 @@ Answer MouseDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU: return ToParent(w, message, wParam, lParam).value_or(0);
     case WM_RBUTTONUP: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        POINT p = PointFromLParam(lParam);
         ClientToScreen(w, &p);
         SendMessage(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), MAKELPARAM(p.x, p.y));
         return 0;
@@ -501,7 +497,7 @@ Answer KeyDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
             SendMessage(w, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w), MAKELPARAM(-1, -1));
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4 && (lParam & (1 << 29)) != 0)
+        if (wParam == VK_F4 && AltWasDown(lParam))
             SendMessage(Root(w), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_SYSKEYUP:
@@ -517,7 +513,7 @@ Answer KeyDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCHAR:
         // Alt+Space and Alt+'-' would open system menus, which this program does not have.
-        if ((lParam & (1 << 29)) != 0 && wParam >= 0x20 && wParam != ' ' && wParam != '-')
+        if (AltWasDown(lParam) && wParam >= 0x20 && wParam != ' ' && wParam != '-')
             SendMessage(Root(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
         return 0;
     default: return std::nullopt;
@@ -529,7 +525,7 @@ Answer WindowDefault(Window* w, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
+        switch (wParam & SC_COMMANDMASK) {
         case SC_CLOSE: SendMessage(w, WM_CLOSE, 0, 0); break;
         case SC_MINIMIZE: ShowWindow(w, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(w, SW_SHOWMAXIMIZED); break;

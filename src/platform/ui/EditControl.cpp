@@ -151,7 +151,7 @@ void ShowStandardMenu(QLineEdit* line, LPARAM lParam)
             }
         });
     }
-    const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    const POINT at = PointFromLParam(lParam);
     menu->popup(at.x == -1 && at.y == -1
                     ? line->mapToGlobal(line->inputMethodQuery(Qt::ImCursorRectangle).toRect().bottomLeft())
                     : QPoint(at.x, at.y));

@@ -142,10 +142,6 @@ inline constexpr UINT TA_BASELINE = 24;
 inline constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
-inline constexpr int BLACKONWHITE = 1;
-inline constexpr int COLORONCOLOR = 3;
-inline constexpr int HALFTONE = 4;
-
 // Region results and combine modes.
 inline constexpr int ERROR = 0;
 inline constexpr int NULLREGION = 1;
@@ -357,7 +353,6 @@ int GetBkMode(HDC dc);
 UINT SetTextAlign(HDC dc, UINT align);
 UINT GetTextAlign(HDC dc);
 int SetPolyFillMode(HDC dc, int mode);
-int SetStretchBltMode(HDC dc, int mode);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL GetCurrentPositionEx(HDC dc, POINT* point);
 
@@ -387,7 +382,6 @@ BOOL RectInRegion(HRGN region, const RECT* rect);
 BOOL EqualRgn(HRGN a, HRGN b);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
-BOOL PaintRgn(HDC dc, HRGN region);
 
 // ---- Drawing ----------------------------------------------------------------------------------------------
 // A brush argument may also be a system colour index + 1, as the platform allows.
@@ -415,7 +409,7 @@ COLORREF GetNearestColor(HDC dc, COLORREF color);
 // Draws 8-bit RGBA pixels (rows top to bottom, straight alpha, stride = width * 4) stretched into dest,
 // blended over what is there.
 BOOL StretchRgbaPixels(HDC dc, const RECT& dest, int width, int height, std::span<const std::uint8_t> rgba);
-// Draws image stretched into dest (smooth scaling under HALFTONE, else nearest).
+// Draws image stretched into dest, each pixel taken from the nearest source pixel.
 BOOL StretchImage(HDC dc, const RECT& dest, const QImage& image);
 // Paints the set bits of a glyph with brush: one byte per row, most significant bit leftmost, 8 wide.
 void DrawMonoGlyph(HDC dc, std::span<const BYTE> rows, int x, int y, HBRUSH brush);

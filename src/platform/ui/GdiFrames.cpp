@@ -2,6 +2,7 @@
 
 #include "platform/ui/Gdi.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
@@ -15,6 +16,10 @@
 namespace ovrel::ui {
 
 namespace {
+
+// The kind of a frame control sits in the low byte of its state, and a button's type in the low bits of that.
+constexpr UINT FrameKindMask = 0xFF;
+constexpr UINT ButtonTypeMask = 0x0F;
 
 void Fill(HDC dc, int left, int top, int right, int bottom, int sysColor)
 {
@@ -61,7 +66,7 @@ void Triangle(HDC dc, const std::array<POINT, 3>& points, int sysColor)
     DeviceContext* d = ToDC(dc);
     if (!d)
         return;
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     SelectObject(dc, GetSysColorBrush(sysColor));
     SelectObject(dc, GetStockObject(NULL_PEN));
     SurfacePainter sp(*d);
@@ -74,7 +79,6 @@ void Triangle(HDC dc, const std::array<POINT, 3>& points, int sysColor)
             poly << LogicalToImage(*d, pt.x, pt.y);
         p.drawPolygon(poly);
     }
-    RestoreDC(dc, saved);
 }
 
 // A filled arrow in a square of side size centred in r; direction 0 up, 1 down, 2 left, 3 right.
@@ -169,9 +173,9 @@ BOOL RadioButton(HDC dc, RECT& r, UINT state)
     const int side = std::min(r.right - r.left, r.bottom - r.top);
     const int left = r.left + (r.right - r.left - side) / 2;
     const int top = r.top + (r.bottom - r.top - side) / 2;
-    const int saved = SaveDC(dc);
-    HPEN shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    SelectObject(dc, shadow);
+    const OwnedObject shadow(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
+    const SavedDC saved(dc);
+    SelectObject(dc, shadow.Get());
     SelectObject(dc, GetSysColorBrush((state & (DFCS_PUSHED | DFCS_INACTIVE)) ? COLOR_BTNFACE : COLOR_WINDOW));
     Ellipse(dc, left, top, left + side, top + side);
     if (state & DFCS_CHECKED) {
@@ -182,8 +186,6 @@ BOOL RadioButton(HDC dc, RECT& r, UINT state)
         SelectObject(dc, GetSysColorBrush((state & DFCS_INACTIVE) ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
         Ellipse(dc, dl, dt, dl + dot + 1, dt + dot + 1);
     }
-    RestoreDC(dc, saved);
-    DeleteObject(shadow);
     return TRUE;
 }
 
@@ -224,10 +226,11 @@ void CaptionGlyph(HDC dc, const RECT& r, UINT kind, int sysColor, int shift)
         // Two smaller windows, the front one low at the left hiding part of the one behind it.
         const int small = std::max(3, size * 3 / 4);
         const int frontTop = y0 + size - small;
-        const int saved = SaveDC(dc);
-        ExcludeClipRect(dc, x0, frontTop, x0 + small, frontTop + small);
-        GlyphWindow(dc, x0 + size - small, y0, small, small, sysColor);
-        RestoreDC(dc, saved);
+        {
+            const SavedDC saved(dc);
+            ExcludeClipRect(dc, x0, frontTop, x0 + small, frontTop + small);
+            GlyphWindow(dc, x0 + size - small, y0, small, small, sysColor);
+        }
         GlyphWindow(dc, x0, frontTop, small, small, sysColor);
         break;
     }
@@ -291,13 +294,13 @@ BOOL DrawFrameControl(HDC dc, RECT* rect, UINT type, UINT state)
     if (!ToDC(dc) || !rect)
         return FALSE;
     RECT r = *rect;
-    const UINT kind = state & 0xFF;
+    const UINT kind = state & FrameKindMask;
     BOOL done = TRUE;
     switch (type) {
     case DFC_BUTTON:
         if (kind & DFCS_BUTTONPUSH) {
             ButtonFace(dc, r, state);
-        } else if ((kind & 0xF) == DFCS_BUTTONRADIO) {
+        } else if ((kind & ButtonTypeMask) == DFCS_BUTTONRADIO) {
             done = RadioButton(dc, r, state);
         } else {
             done = CheckBox(dc, r, state);
@@ -360,10 +363,9 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
     if (rect->right <= rect->left || rect->bottom <= rect->top)
         return TRUE;
     static constexpr std::array<WORD, 8> halftone{0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, halftone.data());
-    HBRUSH brush = CreatePatternBrush(pattern);
-    DeleteObject(pattern);
-    HGDIOBJ old = SelectObject(dc, brush);
+    const OwnedObject pattern(CreateBitmap(8, 8, 1, 1, halftone.data()));
+    const OwnedObject brush(CreatePatternBrush(pattern.Get()));
+    const SelectedObject selected(dc, brush.Get());
     const RECT& r = *rect;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
@@ -376,8 +378,6 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect)
         if (w > 1)
             PatBlt(dc, r.right - 1, r.top + 1, 1, h - 2, PATINVERT);
     }
-    SelectObject(dc, old);
-    DeleteObject(brush);
     return TRUE;
 }
 
@@ -405,15 +405,13 @@ BOOL DrawCaptionText(HDC dc, const RECT* rect, std::string_view text, UINT flags
     }
     if (flags & DC_TEXT) {
         const NONCLIENTMETRICS& ncm = CurrentSystemTable().NonClientMetrics;
-        HFONT font = CreateFontIndirect((flags & DC_SMALLCAP) ? ncm.lfSmCaptionFont : ncm.lfCaptionFont);
-        const int saved = SaveDC(dc);
-        SelectObject(dc, font);
+        const OwnedObject font(CreateFontIndirect((flags & DC_SMALLCAP) ? ncm.lfSmCaptionFont : ncm.lfCaptionFont));
+        const SavedDC saved(dc);
+        SelectObject(dc, font.Get());
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         RECT textRect{rect->left + 2, rect->top, rect->right - 2, rect->bottom};
         DrawText(dc, text, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        RestoreDC(dc, saved);
-        DeleteObject(font);
     }
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The objects behind the GDI handles, shared by the drawing, text and system-table sources of the UI layer.
+// The objects behind the GDI handles, shared by the object, state, drawing, text and system-table sources of
+// the UI layer.
 
 #include "platform/ui/Gdi.h"
 
@@ -72,7 +73,6 @@ struct DcState {
     int BkMode = OPAQUE;
     UINT TextAlign = TA_TOP | TA_LEFT;
     int PolyFillMode = ALTERNATE;
-    int StretchMode = BLACKONWHITE;
     POINT WindowOrg;
     POINT ViewportOrg;
     POINT BrushOrg;
@@ -111,12 +111,23 @@ BrushObject* ResolveBrush(HBRUSH brush);  // also takes a system colour index + 
 FontObject* StockFont(int index);
 BrushObject* SysColorBrushObject(int index);
 
+// A DC state holds its pen, brush, font and bitmap: a saved copy keeps them alive as the live state does.
+void RetainState(const DcState& s);
+void ReleaseState(const DcState& s, DeviceContext* owner);
+
+// Black and white by brightness, index 0 black and 1 white.
+QImage ThresholdToMono(const QImage& colour);
+
 QColor ToQColor(COLORREF color);
 COLORREF FromQRgb(QRgb rgb);
 QRect ToQRect(const RECT& rect);  // empty when right <= left or bottom <= top
 
-// Coordinates: logical -> image.
+// Coordinates: logical -> image, and rectangles logical -> device and logical -> image.
 QPoint LogicalToImage(const DeviceContext& dc, int x, int y);
+QRect LogicalRectToDevice(const DeviceContext& dc, int left, int top, int right, int bottom);
+QRect LogicalRectToImage(const DeviceContext& dc, int left, int top, int right, int bottom);
+// The device-coordinate extent of the surface, the implicit clip when a DC has no clip region.
+QRegion DeviceExtent(DeviceContext& dc);
 // The region a drawing call may touch, in image coordinates.
 QRegion EffectiveClip(DeviceContext& dc);
 // A part of the DC's surface (logical position, size) whose 32 bits are read as premultiplied pixels, as

@@ -289,6 +289,8 @@ inline constexpr WPARAM SC_KEYMENU = 0xF100;
 inline constexpr WPARAM SC_RESTORE = 0xF120;
 inline constexpr WPARAM SC_TASKLIST = 0xF130;
 inline constexpr WPARAM SC_CONTEXTHELP = 0xF180;
+// A system command's low four bits are the platform's own: compare wParam & SC_COMMANDMASK.
+inline constexpr WPARAM SC_COMMANDMASK = 0xFFF0;
 
 // Virtual keys. Letters and digits are their upper-case ASCII codes.
 inline constexpr WORD VK_LBUTTON = 0x01;
@@ -361,6 +363,7 @@ inline constexpr WORD VK_OEM_4 = 0xDB;
 inline constexpr WORD VK_OEM_5 = 0xDC;
 inline constexpr WORD VK_OEM_6 = 0xDD;
 inline constexpr WORD VK_OEM_7 = 0xDE;
+inline constexpr WORD VK_OEM_102 = 0xE2;
 inline constexpr WORD VK_PROCESSKEY = 0xE5;  // never produced: input methods are not routed
 
 // Key data bits in the high word of a key message's lParam.
@@ -368,6 +371,11 @@ inline constexpr WORD KF_EXTENDED = 0x0100;
 inline constexpr WORD KF_ALTDOWN = 0x2000;
 inline constexpr WORD KF_REPEAT = 0x4000;
 inline constexpr WORD KF_UP = 0x8000;
+// Whether the key data of a key message says Alt was down.
+inline constexpr bool AltWasDown(LPARAM keyData)
+{
+    return (HIWORD(static_cast<std::uintptr_t>(keyData)) & KF_ALTDOWN) != 0;
+}
 
 // Mouse key state in the wParam of client mouse messages.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
@@ -546,6 +554,8 @@ inline constexpr UINT MB_ICONEXCLAMATION = 0x00000030;
 inline constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
 inline constexpr UINT MB_ICONASTERISK = 0x00000040;
 inline constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+inline constexpr UINT MB_TYPEMASK = 0x0000000F;
+inline constexpr UINT MB_ICONMASK = 0x000000F0;
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
@@ -567,8 +577,5 @@ inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_INDEX = 0x0003;
 inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
-
-// Text is UTF-8 throughout; this is the code page every locale query answers.
-inline constexpr UINT CP_UTF8 = 65001;
 
 }  // namespace ovrel::ui

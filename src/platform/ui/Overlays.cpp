@@ -4,6 +4,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/Lifetime.h"
@@ -207,9 +208,8 @@ BOOL UpdateLayeredWindow(HWND window, HDC, const POINT* position, const SIZE* si
     }
     DropTranslucentPicture(w);
     if (source != nullptr) {
-        HDC dc = GetWindowDC(w);
-        BitBlt(dc, 0, 0, w->Width(), w->Height(), source, from.x, from.y, SRCCOPY);
-        ReleaseDC(w, dc);
+        const WindowDC dc(w);
+        BitBlt(dc.Get(), 0, 0, w->Width(), w->Height(), source, from.x, from.y, SRCCOPY);
     }
     w->LayeredAlpha = (flags & ULW_ALPHA) != 0 ? blend->SourceConstantAlpha : 255;
     ApplyWindowOpacity(w);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Window.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Gdi_p.h"
 #include "platform/ui/SysTables.h"
@@ -28,12 +29,10 @@ QRegion RegionOf(HRGN region)
 // and to the window region.
 HDC ImageDC(Window* w, POINT origin, const QRegion& clip)
 {
-    HRGN region = CreateNullRegion();
-    if (auto* object = ObjectAs<RegionObject>(region, OBJ_REGION))
+    const OwnedObject region(CreateNullRegion());
+    if (auto* object = ObjectAs<RegionObject>(region.Get(), OBJ_REGION))
         object->Region = w->Shape ? clip.intersected(*w->Shape) : clip;
-    HDC dc = CreateImageDC(w->Image, origin, region);
-    DeleteObject(region);
-    return dc;
+    return CreateImageDC(w->Image, origin, region.Get());
 }
 
 // Live DCs handed out for windows, so ReleaseDC knows what to show.
@@ -214,17 +213,6 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     return TRUE;
 }
 
-BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase)
-{
-    Window* w = ToWindow(window);
-    if (w == nullptr)
-        return FALSE;
-    if (region == nullptr)
-        return InvalidateRect(window, nullptr, erase);
-    ApplyRedraw(w, RegionOf(region), RDW_INVALIDATE | (erase ? RDW_ERASE : 0u));
-    return TRUE;
-}
-
 BOOL ValidateRect(HWND window, const RECT* rect)
 {
     Window* w = ToWindow(window);
@@ -238,17 +226,6 @@ BOOL ValidateRect(HWND window, const RECT* rect)
     } else {
         w->Update -= QRegion(QtFromRect(*rect));
     }
-    return TRUE;
-}
-
-BOOL ValidateRgn(HWND window, HRGN region)
-{
-    Window* w = ToWindow(window);
-    if (w == nullptr)
-        return FALSE;
-    if (region == nullptr)
-        return ValidateRect(window, nullptr);
-    w->Update -= RegionOf(region);
     return TRUE;
 }
 

@@ -373,7 +373,6 @@ InputTake TakeInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool 
             s.LastMessagePos = static_cast<DWORD>(MAKELPARAM(taken.Screen.x, taken.Screen.y));
             if (taken.Type == RawInput::Kind::Key)
                 s.LastMessagePos = static_cast<DWORD>(MAKELPARAM(out->pt.x, out->pt.y));
-            s.LastMessageTime = static_cast<LONG>(out->time);
         }
         return InputTake::Found;
     }
@@ -632,7 +631,7 @@ std::u32string CharactersOf(const std::shared_ptr<RetrievedInput>& input, const 
     const WORD vk = static_cast<WORD>(msg.wParam);
     const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    const bool alt = (msg.lParam & (1 << 29)) != 0;
+    const bool alt = AltWasDown(msg.lParam);
     switch (vk) {
     case VK_BACK: return U"\x08";
     case VK_TAB: return U"\x09";
@@ -700,7 +699,7 @@ void PostQuitMessage(int exitCode)
 }
 
 DWORD GetMessagePos() { return System().LastMessagePos; }
-LONG GetMessageTime() { return System().LastMessageTime; }
+POINT GetMessagePoint() { return PointFromLParam(static_cast<LPARAM>(GetMessagePos())); }
 
 void ProcessQtEvents()
 {
@@ -917,8 +916,6 @@ void SetKeyState(int virtualKey, bool down)
         s.ButtonsDown = down ? (s.ButtonsDown | bit) : (s.ButtonsDown & ~bit);
     }
 }
-
-UINT GetInputCodePage() { return CP_UTF8; }
 
 BOOL MessageBeep(UINT type)
 {

@@ -119,20 +119,20 @@ public:
         QMessageBox box;
         box.setText(QString::fromStdString(text));
         box.setWindowTitle(QString::fromStdString(caption));
-        switch (flags & 0xF0) {
+        switch (flags & MB_ICONMASK) {
         case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
         case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
         case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
         case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
         default: break;
         }
-        switch (flags & 0x0F) {
+        switch (flags & MB_TYPEMASK) {
         case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
         case MB_YESNOCANCEL: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
         case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         default: box.setStandardButtons(QMessageBox::Ok); break;
         }
-        const int type = static_cast<int>(flags & 0x0F);
+        const int type = static_cast<int>(flags & MB_TYPEMASK);
         switch (box.exec()) {
         case QMessageBox::Yes: return IDYES;
         case QMessageBox::No: return IDNO;

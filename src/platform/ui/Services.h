@@ -37,7 +37,6 @@ public:
     std::int64_t PerformanceCounter() override { return static_cast<std::int64_t>(FTicks) * 1000; }
     std::int64_t PerformanceFrequency() override { return 1'000'000; }
     void Advance(std::uint64_t milliseconds) { FTicks += milliseconds; }
-    void SetNow(double dateTime) { FNow = dateTime - static_cast<double>(FTicks) / 86'400'000.0; }
 
 private:
     double FNow = 46'000.0;  // a fixed day in 2025

@@ -56,9 +56,6 @@ ScreenFacts QtScreenFacts()
     return facts;
 }
 
-constexpr int Width(const RECT& r) { return r.right - r.left; }
-constexpr int Height(const RECT& r) { return r.bottom - r.top; }
-
 }  // namespace
 
 SystemTable ClassicSystemTable()
@@ -233,17 +230,17 @@ int GetSystemMetrics(int index)
             return pinned;  // a test pinned it
         const ScreenFacts facts = CurrentScreenFacts();
         switch (index) {
-        case SM_CXSCREEN: return Width(facts.Primary);
-        case SM_CYSCREEN: return Height(facts.Primary);
-        case SM_CXFULLSCREEN: return Width(facts.PrimaryWork);
-        case SM_CYFULLSCREEN: return Height(facts.PrimaryWork) - TheTable().Metrics[SM_CYCAPTION];
+        case SM_CXSCREEN: return WidthOf(facts.Primary);
+        case SM_CYSCREEN: return HeightOf(facts.Primary);
+        case SM_CXFULLSCREEN: return WidthOf(facts.PrimaryWork);
+        case SM_CYFULLSCREEN: return HeightOf(facts.PrimaryWork) - TheTable().Metrics[SM_CYCAPTION];
         case SM_XVIRTUALSCREEN: return facts.Virtual.left;
         case SM_YVIRTUALSCREEN: return facts.Virtual.top;
-        case SM_CXVIRTUALSCREEN: return Width(facts.Virtual);
-        case SM_CYVIRTUALSCREEN: return Height(facts.Virtual);
+        case SM_CXVIRTUALSCREEN: return WidthOf(facts.Virtual);
+        case SM_CYVIRTUALSCREEN: return HeightOf(facts.Virtual);
         // A sizing frame may reach past every screen by its frame on each side.
-        case SM_CXMAXTRACK: return Width(facts.Virtual) + 2 * TheTable().Metrics[SM_CXSIZEFRAME];
-        case SM_CYMAXTRACK: return Height(facts.Virtual) + 2 * TheTable().Metrics[SM_CYSIZEFRAME];
+        case SM_CXMAXTRACK: return WidthOf(facts.Virtual) + 2 * TheTable().Metrics[SM_CXSIZEFRAME];
+        case SM_CYMAXTRACK: return HeightOf(facts.Virtual) + 2 * TheTable().Metrics[SM_CYSIZEFRAME];
         default: return facts.MonitorCount;
         }
     }

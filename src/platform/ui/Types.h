@@ -79,6 +79,8 @@ inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0x
 inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 inline constexpr short GET_X_LPARAM(LPARAM v) { return static_cast<short>(LOWORD(static_cast<std::uintptr_t>(v))); }
 inline constexpr short GET_Y_LPARAM(LPARAM v) { return static_cast<short>(HIWORD(static_cast<std::uintptr_t>(v))); }
+// The point a mouse message or GetMessagePos packs into its low and high words, signed.
+inline constexpr POINT PointFromLParam(LPARAM v) { return POINT{GET_X_LPARAM(v), GET_Y_LPARAM(v)}; }
 inline constexpr LPARAM MAKELPARAM(int low, int high)
 {
     return static_cast<LPARAM>(static_cast<std::int32_t>((static_cast<std::uint32_t>(low) & 0xFFFF) |
@@ -99,16 +101,9 @@ inline constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16)
 
 // Rectangle helpers. A rectangle excludes its right and bottom edges; one with right <= left or
 // bottom <= top is empty.
-inline constexpr BOOL SetRect(RECT* r, int left, int top, int right, int bottom)
-{
-    if (!r)
-        return FALSE;
-    *r = RECT{left, top, right, bottom};
-    return TRUE;
-}
-inline constexpr BOOL SetRectEmpty(RECT* r) { return SetRect(r, 0, 0, 0, 0); }
+inline constexpr int WidthOf(const RECT& r) { return r.right - r.left; }
+inline constexpr int HeightOf(const RECT& r) { return r.bottom - r.top; }
 inline constexpr BOOL IsRectEmpty(const RECT* r) { return !r || r->right <= r->left || r->bottom <= r->top; }
-inline constexpr BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b; }
 inline constexpr BOOL PtInRect(const RECT* r, POINT p)
 {
     return r && p.x >= r->left && p.x < r->right && p.y >= r->top && p.y < r->bottom;

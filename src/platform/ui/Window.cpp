@@ -980,12 +980,6 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
     return TRUE;
 }
 
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint)
-{
-    return SetWindowPos(window, nullptr, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0u : SWP_NOREDRAW));
-}
-
 BOOL GetWindowRect(HWND window, RECT* rect)
 {
     Window* w = ToWindow(window);
@@ -1223,14 +1217,6 @@ HWND SetActiveWindow(HWND window)
 }
 
 HWND GetForegroundWindow() { return System().AppActive ? System().Active : nullptr; }
-
-BOOL SetForegroundWindow(HWND window)
-{
-    if (ToWindow(window) == nullptr)
-        return FALSE;
-    SetActiveWindow(window);
-    return TRUE;
-}
 
 HWND GetFocus() { return System().Focus; }
 

@@ -209,7 +209,6 @@ std::vector<HWND> GetOwnedWindows(HWND owner);  // top-level windows owned by ow
 // Sends WM_WINDOWPOSCHANGING (its WINDOWPOS may be changed), applies it, then sends WM_WINDOWPOSCHANGED;
 // positions are in the parent's client coordinates (screen for top-level windows).
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);  // (0, 0, width, height) of the client area
 // The client area inside the window rectangle, in window coordinates (what WM_NCCALCSIZE left).
@@ -236,7 +235,6 @@ HWND GetActiveWindow();
 // while the application is inactive makes it active first (WM_ACTIVATEAPP).
 HWND SetActiveWindow(HWND window);
 HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND window);
 HWND GetFocus();
 // WM_KILLFOCUS to the old window, then WM_SETFOCUS to the new one; mirrored to the Qt widget.
 HWND SetFocus(HWND window);
@@ -258,9 +256,7 @@ HWND GetWindowUnderPointer();
 // ---- Invalidation and painting ----------------------------------------------------------------------------
 
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);  // client coordinates; null: all
-BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
-BOOL ValidateRgn(HWND window, HRGN region);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 BOOL RedrawWindow(HWND window, const RECT* rect, HRGN region, UINT flags);
@@ -356,7 +352,7 @@ BOOL TranslateMessage(const MSG* msg);
 BOOL WaitMessage();
 void PostQuitMessage(int exitCode);
 DWORD GetMessagePos();  // screen position of the last message retrieved, MAKELPARAM(x, y)
-LONG GetMessageTime();
+POINT GetMessagePoint();  // the same position as a point
 // Processes pending Qt events without waiting (paint events, widget updates, our filter's input).
 void ProcessQtEvents();
 // Hands an exception to the installed exception handler; for every place that calls in from Qt.
@@ -412,7 +408,6 @@ SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 // The virtual key of a Qt key code (Qt::Key), 0 when none.
 WORD VirtualKeyFromQtKey(int qtKey);
-UINT GetInputCodePage();  // always CP_UTF8
 BOOL MessageBeep(UINT type);
 
 // ---- Scripted input (tests, and the Qt event filter itself) -----------------------------------------------

@@ -102,8 +102,8 @@ public:
 
     bool IsTopLevel() const { return Parent == nullptr && !MessageOnly; }
     bool IsChild() const { return (Style & WS_CHILD) != 0 && Parent != nullptr; }
-    int Width() const { return Bounds.right - Bounds.left; }
-    int Height() const { return Bounds.bottom - Bounds.top; }
+    int Width() const { return WidthOf(Bounds); }
+    int Height() const { return HeightOf(Bounds); }
     RECT ClientSize() const { return RECT{0, 0, Client.right - Client.left, Client.bottom - Client.top}; }
 };
 
@@ -186,7 +186,6 @@ struct WindowSystem {
     std::array<BYTE, 256> AsyncKeyState{};  // as of the last input event
     WPARAM ButtonsDown = 0;  // MK_ buttons held after the last input event
     DWORD LastMessagePos = 0;
-    LONG LastMessageTime = 0;
 
     HCURSOR CurrentCursor = nullptr;
     int OverrideCursors = 0;

@@ -210,6 +210,68 @@ TEST(TComponent, StackComponentCleansUpInItsDestructor)
     EXPECT_EQ(Log(), (std::vector<std::string>{"~local", "~owned"}));
 }
 
+// A holder of two references, as a control keeps its pop-up menu and the component it was popped up for.
+struct THolder : TProbe {
+    using TProbe::TProbe;
+    TComponentRef<TProbe> First;
+    TComponentRef<TComponent> Second;
+};
+
+TEST(TComponentRef, EmptiesAsItsComponentIsFreedAndWatchesOnlyTheLastOneSet)
+{
+    auto holder = std::make_unique<THolder>(nullptr, "holder");
+    auto* a = new TProbe(nullptr, "a");
+    auto* b = new TProbe(nullptr, "b");
+    holder->First = a;
+    EXPECT_EQ(holder->First.Get(), a);
+    EXPECT_EQ(holder->First->GetName(), "a");
+    holder->First = b;
+    delete a;  // no longer watched: the reference stays on b
+    EXPECT_EQ(holder->First, b);
+    delete b;
+    EXPECT_EQ(holder->First, nullptr);
+    EXPECT_TRUE(holder->Removed.empty()) << "the holder itself needs no notice";
+    // Set again to a new component after the old one went.
+    auto* c = new TProbe(nullptr, "c");
+    holder->First.Set(c);
+    delete c;
+    EXPECT_EQ(holder->First.Get(), nullptr);
+}
+
+TEST(TComponentRef, EachReferenceWatchesForItselfSoLettingOneGoKeepsTheOthers)
+{
+    // Two components that refer to each other, and a second reference to the same one: under a shared
+    // free-notification pair, letting one go would have stopped the other side hearing.
+    auto a = std::make_unique<THolder>(nullptr, "a");
+    auto b = std::make_unique<THolder>(nullptr, "b");
+    a->Second = b.get();
+    b->Second = a.get();
+    a->First = b.get();
+    a->Second = nullptr;
+    b.reset();
+    EXPECT_EQ(a->First.Get(), nullptr);
+    auto c = std::make_unique<THolder>(nullptr, "c");
+    c->Second = a.get();
+    a->Second = c.get();
+    a->Second = nullptr;
+    a.reset();
+    EXPECT_EQ(c->Second.Get(), nullptr);
+}
+
+TEST(TComponentRef, AReferenceThatGoesFirstLeavesNothingBehindInItsComponent)
+{
+    auto component = std::make_unique<TProbe>(nullptr, "component");
+    {
+        const TComponentRef<TProbe> reference(component.get());
+        EXPECT_EQ(reference, component.get());
+    }
+    component.reset();  // a listener left in its list would be called here, freed
+    TProbe* freedInItsHandler = new TProbe(nullptr, "handler");
+    const TComponentRef<TProbe> watch(freedInItsHandler);
+    delete freedInItsHandler;
+    EXPECT_EQ(watch, nullptr);
+}
+
 TEST(TComponent, FindComponentIgnoresCaseAndTakesTheFirstOfEqualNames)
 {
     TComponent root(nullptr);

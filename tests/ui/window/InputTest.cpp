@@ -544,6 +544,20 @@ TEST_F(InputTest, ButtonStateIsAsOfTheLastMessageRetrieved)
     EXPECT_EQ(GetMessagePos(), static_cast<DWORD>(MAKELPARAM(150, 150)));
 }
 
+TEST_F(InputTest, TheMessagePointKeepsTheSignOfAPositionLeftOfOrAboveTheFirstScreen)
+{
+    Create(Popup, RECT{-100, -60, 100, 100});
+    Pump();
+    const POINT rows[] = {{-20, 40}, {30, -5}, {-1, -1}, {60, 70}};
+    for (const POINT& at : rows) {
+        SCOPED_TRACE(testing::Message() << at.x << "," << at.y);
+        PostMouseInput(WM_MOUSEMOVE, at);
+        Pump();
+        EXPECT_EQ(GetMessagePoint(), at);
+        EXPECT_EQ(PointFromLParam(static_cast<LPARAM>(GetMessagePos())), at);
+    }
+}
+
 TEST_F(InputTest, TheKeyboardAsksForAContextMenuAtNoPoint)
 {
     HWND top = Create(Popup, RECT{100, 100, 300, 250});

@@ -1,5 +1,6 @@
 #include "WindowTestSupport.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/SysTables.h"
 
 namespace ovrel::ui::test {
@@ -200,6 +201,23 @@ TEST_F(NonClientTest, AnAnsweredCalcSizeMovesTheClientAreaUntilTheFrameChanges)
     for (const Received& r : Rec.Of(WM_NCPAINT))
         framePainted = framePainted || r.Window == inner;
     EXPECT_TRUE(framePainted);
+}
+
+TEST_F(NonClientTest, AWindowDCGuardDrawsOverTheFrameAndGivesTheDCBack)
+{
+    HWND w = Create(Popup | WS_BORDER, RECT{100, 100, 160, 140});
+    Pump();
+    const int before = GdiObjectCount();
+    {
+        const WindowDC dc(w);
+        ASSERT_NE(dc.Get(), nullptr);
+        EXPECT_EQ(GdiObjectCount(), before + 1);
+        const RECT all{0, 0, 60, 40};
+        FillRect(dc.Get(), &all, GetStockObject(BLACK_BRUSH));  // frame included: the DC starts at the corner
+    }
+    EXPECT_EQ(GdiObjectCount(), before);
+    EXPECT_EQ(GetWindowImage(w)->pixel(0, 0) & 0xFFFFFF, 0u);
+    const WindowDC none(nullptr);  // a screen DC for measuring, given back as well
 }
 
 }  // namespace

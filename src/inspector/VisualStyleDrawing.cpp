@@ -1,4 +1,4 @@
-#include "inspector/Themes.h"
+#include "inspector/VisualStyleDrawing.h"
 
 #include "platform/ui/VisualStyles.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Whether the inspector's controls draw themed, and the one themed drawing call they share.
+// Whether the inspector's controls draw with the desktop's visual styles, and the one styled drawing call they
+// share.
 
 #include "platform/ui/Types.h"
 
