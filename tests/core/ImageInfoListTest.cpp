@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -385,9 +386,27 @@ TEST_P(LoadFolderThreads, AnExitFromTheProgressHandlerStopsTheWorkersBeforeTheSt
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, whose exit handlers are this test's
     static std::size_t threadsBefore = 0;
+    // The threads still at work: a thread that was joined may be listed a moment longer, but it is marked as
+    // exiting (PF_EXITING in the flags, the ninth field of its stat) from before its join returned.
     static const auto threadCount = [] {
-        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                                      std::filesystem::directory_iterator{}));
+        constexpr unsigned long exiting = 0x4;
+        std::size_t count = 0;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::ifstream in(task.path() / "stat");
+            std::string stat;
+            std::getline(in, stat);
+            const std::size_t end = stat.rfind(')');
+            if (end == std::string::npos)
+                continue;  // gone while listed
+            std::istringstream fields(stat.substr(end + 1));
+            std::string skipped;
+            unsigned long flags = 0;
+            for (int i = 0; i < 6; ++i)  // state, ppid, pgrp, session, tty, tpgid
+                fields >> skipped;
+            if (fields >> flags && (flags & exiting) == 0)
+                ++count;
+        }
+        return count;
     };
     const auto readAndExit = [this] {
         std::thread([] {}).join();  // a sanitizer starts its own thread with the first one made
