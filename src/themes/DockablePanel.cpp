@@ -5,8 +5,8 @@
 #include "themes/Nexus.h"
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -416,7 +416,7 @@ void TTBXDockablePanel::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     TFramePaintInfo info;
     GetFrameInfo(info);
     const HWND handle = GetHandle();
-    const detail::TSavedDC saved(dc);
+    const ui::SavedDC saved(dc);
     if (!drawToDC) {
         ClipToNonClientUpdateRegion(handle, dc, clip);
         const TRect inner = GetClientInset(handle);

@@ -6,8 +6,8 @@
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
 #include "themes/ThemedToolbars.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -84,7 +84,7 @@ void TTBXDock::DrawBackground(HDC dc, const TRect& rect)
 {
     if (FUseParentBackground) {
         // rect and the DC are in the parent's coordinates; the parent's background is asked for in this dock's.
-        const detail::TSavedDC saved(dc);
+        const ui::SavedDC saved(dc);
         OffsetWindowOrgEx(dc, -GetLeft(), -GetTop(), nullptr);
         TRect own = rect;
         OffsetRect(&own, -GetLeft(), -GetTop());
@@ -213,7 +213,7 @@ void TTBXFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigne
     if (ownDC)
         dc = GetWindowDC(handle);
     {
-        const detail::TSavedDC saved(dc);
+        const ui::SavedDC saved(dc);
         if (!drawToDC)
             ClipToNonClientUpdateRegion(handle, dc, clip);
         IntersectClipRect(dc, 0, 0, GetWidth(), GetHeight());

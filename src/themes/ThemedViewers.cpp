@@ -3,9 +3,9 @@
 #include "themes/Nexus.h"
 #include "themes/ThemedCommon.h"
 #include "themes/ThemedItems.h"
-#include "themes/Themes_p.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "toolbars/PlatformSettings.h"
@@ -125,8 +125,8 @@ void TTBXItemViewer::GetTextSize(TCanvas* canvas, const std::string& text, TSize
     HDC dc = canvas->GetHandle();
     if (rotated) {
         const int fontHeight = MetricsOf(canvas).tmHeight;
-        detail::TSavedDC saved(dc);
-        detail::TOwnedObject vertical(CreateVerticalFont(dc));
+        ui::SavedDC saved(dc);
+        ui::OwnedObject vertical(CreateVerticalFont(dc));
         if (vertical.Get() != nullptr)
             ui::SelectObject(dc, vertical.Get());
         TRect bounds{0, 0, 1, 0};
