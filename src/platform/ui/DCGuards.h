@@ -25,10 +25,28 @@ private:
     int FLevel;
 };
 
-/// The DC of a whole window, frame included (GetWindowDC), released on exit. Null for an unknown window.
+/// The DC of a window's client area (GetDC), released on exit. For no window a screen DC, for measuring; null
+/// for an unknown window.
+class ClientDC {
+public:
+    explicit ClientDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
+    ~ClientDC() { ReleaseDC(FWindow, FDC); }
+    ClientDC(const ClientDC&) = delete;
+    ClientDC& operator=(const ClientDC&) = delete;
+
+    [[nodiscard]] HDC Get() const { return FDC; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
+/// The DC of a whole window, frame included (GetWindowDC), or the one GetDCEx hands out for region and flags;
+/// released on exit. Null for an unknown window (and for the desktop's outline while it is not locked).
 class WindowDC {
 public:
     explicit WindowDC(HWND window) : FWindow(window), FDC(GetWindowDC(window)) {}
+    WindowDC(HWND window, HRGN region, DWORD flags) : FWindow(window), FDC(GetDCEx(window, region, flags)) {}
     ~WindowDC() { ReleaseDC(FWindow, FDC); }
     WindowDC(const WindowDC&) = delete;
     WindowDC& operator=(const WindowDC&) = delete;
@@ -40,10 +58,10 @@ private:
     HDC FDC;
 };
 
-/// A memory DC compatible with the screen, for measuring; deleted on exit.
+/// A memory DC compatible with dc (none: the screen), deleted on exit.
 class MemoryDC {
 public:
-    MemoryDC() : FDC(CreateCompatibleDC(nullptr)) {}
+    explicit MemoryDC(HDC compatibleWith = nullptr) : FDC(CreateCompatibleDC(compatibleWith)) {}
     ~MemoryDC() { DeleteDC(FDC); }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
@@ -89,6 +107,27 @@ public:
 private:
     HDC FDC;
     HGDIOBJ FPrevious;
+};
+
+/// A bitmap of width x height compatible with dc, selected into a memory DC of its own: a buffer to paint into
+/// and copy from. On exit the bitmap is selected out and freed, then the DC.
+class BufferDC {
+public:
+    BufferDC(HDC compatibleWith, int width, int height)
+        : FMemory(compatibleWith), FBitmap(CreateCompatibleBitmap(compatibleWith, width, height)),
+          FSelected(FMemory.Get(), FBitmap.Get())
+    {}
+    BufferDC(const BufferDC&) = delete;
+    BufferDC& operator=(const BufferDC&) = delete;
+
+    [[nodiscard]] HDC Get() const { return FMemory.Get(); }
+    [[nodiscard]] HBITMAP GetBitmap() const { return FBitmap.Get(); }
+
+private:
+    // Destroyed bottom up: the bitmap is selected out before it is freed, and freed before its DC goes.
+    MemoryDC FMemory;
+    OwnedObject FBitmap;
+    SelectedObject FSelected;
 };
 
 }  // namespace ovrel::ui
