@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -389,6 +390,7 @@ TEST_P(LoadFolderThreads, AnExitFromTheProgressHandlerStopsTheWorkersBeforeTheSt
                                                       std::filesystem::directory_iterator{}));
     };
     const auto readAndExit = [this] {
+        std::thread([] {}).join();  // a sanitizer starts its own thread with the first one made
         threadsBefore = threadCount();
         // Registered before the read registers its own, so it runs after that one.
         std::atexit([] {
