@@ -4,6 +4,7 @@
 
 #include "toolbars/PlatformSettings.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
@@ -103,9 +104,10 @@ void TTBXThemeManager::RefreshColors()
 {
     TColorState& s = State();
     // System colours are resolved on every use, so nothing cached needs refreshing here.
-    HDC screen = GetDC(nullptr);
-    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
+    const int bits = [] {
+        const ClientDC screen(nullptr);
+        return GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+    }();
     s.LowColorDisplay = bits < 12;
     s.WhiteButtonFace = GetSysColor(COLOR_BTNFACE) == RGB(255, 255, 255);
     s.PlainColors = s.LowColorDisplay || s.WhiteButtonFace;

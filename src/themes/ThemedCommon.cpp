@@ -211,12 +211,12 @@ int GetPopupMargin(const toolbars::TTBItemViewer* viewer)
     const TTBXTheme* theme = CurrentTheme();
     const int margin = theme != nullptr ? 2 * theme->GetIntegerMetric(IM_MENUPADDINGY) : 0;
 
-    ui::HDC dc = ui::GetDC(nullptr);
-    ui::HGDIOBJ oldFont = ui::SelectObject(dc, viewer->GetView()->GetFont()->GetHandle());
     ui::TEXTMETRIC metrics;
-    ui::GetTextMetrics(dc, &metrics);
-    ui::SelectObject(dc, oldFont);
-    ui::ReleaseDC(nullptr, dc);
+    {
+        const ui::ClientDC screen(nullptr);
+        const ui::SelectedObject font(screen.Get(), viewer->GetView()->GetFont()->GetHandle());
+        ui::GetTextMetrics(screen.Get(), &metrics);
+    }
 
     const int textHeight = metrics.tmHeight + metrics.tmExternalLeading + margin;
     const int imageHeight = image.cy + margin;

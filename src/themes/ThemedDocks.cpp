@@ -16,6 +16,7 @@
 #include "toolbars/PlatformSettings.h"
 #include "toolbars/PrintEmulation.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -209,9 +210,9 @@ void TTBXFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigne
     if (!HandleAllocated())
         return;
     const HWND handle = GetHandle();
-    const bool ownDC = !drawToDC || dc == nullptr;
-    if (ownDC)
-        dc = GetWindowDC(handle);
+    std::optional<WindowDC> ownDC;
+    if (!drawToDC || dc == nullptr)
+        dc = ownDC.emplace(handle).Get();
     {
         const ui::SavedDC saved(dc);
         if (!drawToDC)
@@ -245,8 +246,6 @@ void TTBXFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigne
         theme->PaintFloatingBorder(canvas, TRect{0, 0, GetWidth(), GetHeight()}, info);
         canvas.SetHandle(nullptr);
     }
-    if (ownDC)
-        ReleaseDC(handle, dc);
 }
 
 void TTBXFloatingWindowParent::Dispatch(TMessage& message)

@@ -199,11 +199,10 @@ void TTBXPopupWindow::WMEraseBkgnd(TMessage& message)
 void TTBXPopupWindow::WMNCPaint(TMessage& message)
 {
     const HWND handle = GetHandle();
-    HDC dc = GetWindowDC(handle);
-    Assert(dc != nullptr, "TTBXPopupWindow.WMNCPaint");
-    ClipToNonClientUpdateRegion(handle, dc, reinterpret_cast<HRGN>(message.WParam));
-    PaintFrame(dc);
-    ReleaseDC(handle, dc);
+    const WindowDC dc(handle);
+    Assert(dc.Get() != nullptr, "TTBXPopupWindow.WMNCPaint");
+    ClipToNonClientUpdateRegion(handle, dc.Get(), reinterpret_cast<HRGN>(message.WParam));
+    PaintFrame(dc.Get());
     message.Result = 0;
 }
 

@@ -2,6 +2,7 @@
 // The menu bar's keyboard and the shortcuts are in ToolbarKeys.cpp.
 #include "toolbars/Toolbar.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -40,14 +41,13 @@ constexpr std::array<std::uint8_t, 8> kVerticalChevron{0x88, 0xD8, 0x70, 0x20, 0
 template <std::size_t N>
 void DrawGlyph(HDC dc, const std::array<std::uint8_t, N>& rows, int width, int x, int y, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
+    const OwnedObject brush(CreateSolidBrush(color));
     for (std::size_t row = 0; row < N; ++row)
         for (int column = 0; column < width; ++column)
             if ((rows[row] & (0x80u >> column)) != 0) {
                 const TRect pixel{x + column, y + static_cast<int>(row), x + column + 1, y + static_cast<int>(row) + 1};
-                FillRect(dc, &pixel, brush);
+                FillRect(dc, &pixel, brush.Get());
             }
-    DeleteObject(brush);
 }
 
 }  // namespace

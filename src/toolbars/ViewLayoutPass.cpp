@@ -2,6 +2,7 @@
 // chevron and what a tall pop-up scrolls out of sight.
 #include "toolbars/View.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolbars/View_p.h"
@@ -26,16 +27,12 @@ constexpr int kLineBreakSize = 6;
 // A canvas on the screen's device context, for measuring.
 class TScreenCanvas {
 public:
-    explicit TScreenCanvas(const TFont* font) : FDC(GetDC(nullptr))
+    explicit TScreenCanvas(const TFont* font) : FScreen(nullptr)
     {
-        FCanvas.SetHandle(FDC);
+        FCanvas.SetHandle(FScreen.Get());
         FCanvas.GetFont()->Assign(font);
     }
-    ~TScreenCanvas()
-    {
-        FCanvas.SetHandle(nullptr);
-        ReleaseDC(nullptr, FDC);
-    }
+    ~TScreenCanvas() { FCanvas.SetHandle(nullptr); }
     TScreenCanvas(const TScreenCanvas&) = delete;
     TScreenCanvas& operator=(const TScreenCanvas&) = delete;
 
@@ -43,7 +40,7 @@ public:
     TCanvas* Get() { return &FCanvas; }
 
 private:
-    HDC FDC;
+    ClientDC FScreen;  // outlives the canvas, which lets go of it first
     TCanvas FCanvas;
 };
 

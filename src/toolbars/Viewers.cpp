@@ -3,6 +3,7 @@
 #include "toolbars/AccObjects.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
@@ -42,15 +43,13 @@ bool Has(const TTBCustomItem* item, TTBItemStyle bits) { return detail::HasStyle
 void FillDither(HDC dc, const TRect& rect)
 {
     static constexpr std::array<std::uint16_t, 8> kRows{0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kRows.data());
-    HBRUSH brush = CreatePatternBrush(pattern);
+    const OwnedObject pattern(CreateBitmap(8, 8, 1, 1, kRows.data()));
+    const OwnedObject brush(CreatePatternBrush(pattern.Get()));
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    FillRect(dc, &rect, brush);
+    FillRect(dc, &rect, brush.Get());
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
-    DeleteObject(brush);
-    DeleteObject(pattern);
 }
 
 // The platform's menu arrow glyph in rect, painted through its mask; embossed when disabled.
@@ -60,17 +59,16 @@ void DrawMenuArrow(HDC dc, const TRect& rect, bool enabled, COLORREF color)
     const int h = RectHeight(rect);
     if (w <= 0 || h <= 0)
         return;
-    HDC maskDC = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
-    HGDIOBJ old = SelectObject(maskDC, mask);
-    TRect glyph{0, 0, w, h};
-    DrawFrameControl(maskDC, &glyph, DFC_MENU, DFCS_MENUARROW);
-    SelectObject(maskDC, old);
-    DeleteDC(maskDC);
+    const OwnedObject mask(CreateBitmap(w, h, 1, 1, nullptr));
+    {
+        const MemoryDC maskDC;
+        const SelectedObject selected(maskDC.Get(), mask.Get());
+        TRect glyph{0, 0, w, h};
+        DrawFrameControl(maskDC.Get(), &glyph, DFC_MENU, DFCS_MENUARROW);
+    }
     const auto paint = [&](int dx, COLORREF c) {
-        HBRUSH brush = CreateSolidBrush(c);
-        DrawMonoGlyph(dc, mask, rect.left + dx, rect.top + dx, brush);
-        DeleteObject(brush);
+        const OwnedObject brush(CreateSolidBrush(c));
+        DrawMonoGlyph(dc, mask.Get(), rect.left + dx, rect.top + dx, brush.Get());
     };
     if (enabled) {
         paint(0, color);
@@ -78,16 +76,14 @@ void DrawMenuArrow(HDC dc, const TRect& rect, bool enabled, COLORREF color)
         paint(1, GetSysColor(COLOR_BTNHIGHLIGHT));
         paint(0, GetSysColor(COLOR_BTNSHADOW));
     }
-    DeleteObject(mask);
 }
 
 // A small triangle pointing down, centred in rect: the drop-down arrow of toolbar buttons.
 void DrawDropdownArrow(HDC dc, const TRect& rect, COLORREF color)
 {
     static constexpr std::array<BYTE, 3> kRows{0xF8, 0x70, 0x20};
-    HBRUSH brush = CreateSolidBrush(color);
-    DrawMonoGlyph(dc, kRows, rect.left + (RectWidth(rect) - 5) / 2, rect.top + (RectHeight(rect) - 3) / 2, brush);
-    DeleteObject(brush);
+    const OwnedObject brush(CreateSolidBrush(color));
+    DrawMonoGlyph(dc, kRows, rect.left + (RectWidth(rect) - 5) / 2, rect.top + (RectHeight(rect) - 3) / 2, brush.Get());
 }
 
 // The check mark of a menu item without an image.
@@ -100,15 +96,12 @@ void DrawCheckMark(HDC dc, const TRect& column)
                                     POINT{cx - 3, cy - 1}};
     const std::array<POINT, 5> light{POINT{cx - 3, cy + 2}, POINT{cx - 1, cy + 4}, POINT{cx + 4, cy - 1},
                                      POINT{cx + 4, cy - 3}, POINT{cx + 4, cy - 3}};
-    HPEN textPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ oldPen = SelectObject(dc, textPen);
+    const OwnedObject textPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+    const OwnedObject lightPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const SelectedObject selected(dc, textPen.Get());
     Polyline(dc, mark.data(), static_cast<int>(mark.size()));
-    HPEN lightPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    SelectObject(dc, lightPen);
+    SelectObject(dc, lightPen.Get());
     Polyline(dc, light.data(), static_cast<int>(light.size()));
-    SelectObject(dc, oldPen);
-    DeleteObject(textPen);
-    DeleteObject(lightPen);
 }
 
 // Edges of the platform by their kind number.
@@ -272,14 +265,12 @@ void TTBItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
         const std::string caption = GetCaptionText();
         const int extra = toolbarStyle ? 6 : 0;
         if (IsRotated()) {
-            const int saved = SaveDC(dc);
-            HFONT vertical = CreateVerticalFont(dc);
-            if (vertical != nullptr)
-                SelectObject(dc, vertical);
+            const OwnedObject vertical(CreateVerticalFont(dc));
+            const SavedDC saved(dc);
+            if (vertical.Get() != nullptr)
+                SelectObject(dc, vertical.Get());
             width += GetTextHeight(dc);
             height += MeasureCaptionWidth(dc, caption, true) + extra;
-            RestoreDC(dc, saved);
-            DeleteObject(vertical);
         } else {
             height += GetTextHeight(dc);
             width += MeasureCaptionWidth(dc, caption, true) + extra;
