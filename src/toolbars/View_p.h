@@ -30,38 +30,23 @@ namespace ovrel::toolbars::detail {
 
 /// Keeps a finished loop's done action until it runs. Closing the pop-ups and the handler can free the chosen
 /// item (an OnPopup that rebuilds, a command run inside the loop), so the item is watched until then.
-class TDoneActionGuard final : public toolkit::TComponent {
+class TDoneActionGuard {
 public:
-    explicit TDoneActionGuard(const TMenuDoneAction& action) : TComponent(nullptr), FAction(action)
-    {
-        if (FAction.Item != nullptr)
-            FAction.Item->FreeNotification(this);
-    }
-    ~TDoneActionGuard() override
-    {
-        if (FAction.Item != nullptr)
-            FAction.Item->RemoveFreeNotification(this);
-    }
+    explicit TDoneActionGuard(const TMenuDoneAction& action) : FAction(action), FItem(action.Item) {}
 
     /// The action; an item that went in the meantime leaves nothing to do.
-    [[nodiscard]] TMenuDoneAction Take()
+    [[nodiscard]] TMenuDoneAction Take() const
     {
         TMenuDoneAction action = FAction;
+        action.Item = FItem.Get();
         if (action.Action == tbdaExecuteItem && action.Item == nullptr)
             action = TMenuDoneAction{};
         return action;
     }
 
-protected:
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override
-    {
-        TComponent::Notification(component, operation);
-        if (operation == toolkit::opRemove && component == FAction.Item)
-            FAction.Item = nullptr;
-    }
-
 private:
     TMenuDoneAction FAction;
+    toolkit::TComponentRef<TTBCustomItem> FItem;
 };
 
 }  // namespace ovrel::toolbars::detail
