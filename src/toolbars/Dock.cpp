@@ -180,17 +180,11 @@ void TTBDock::ArrangeDockedWindows()
 void TTBDock::TakeThickness(int thickness)
 {
     // Taking the new thickness realigns the dock; the rows do not depend on it, so nothing is laid out again.
-    FChangingSize = true;
-    try {
-        if (IsVertical())
-            ChangeSize(thickness, GetHeight());
-        else
-            ChangeSize(GetWidth(), thickness);
-    } catch (...) {
-        FChangingSize = false;
-        throw;
-    }
-    FChangingSize = false;
+    const TRestore changingSize(FChangingSize, true);
+    if (IsVertical())
+        ChangeSize(thickness, GetHeight());
+    else
+        ChangeSize(GetWidth(), thickness);
 }
 
 void TTBDock::ChangeSize(int newWidth, int newHeight)

@@ -147,14 +147,8 @@ void TTBToolbarView::DoUpdatePositions(TPoint& size)
     FToolbar->SetShrunkLength(0);
     size = FToolbar->StartSize(FToolbar->GetDockType(), FToolbar->GetCurrentDock(), GetWrapOffset());
     // The layout moves the controls of control items; the toolbar must not recompute itself meanwhile.
-    ++FToolbar->FDisableAlign;
-    try {
-        TTBView::DoUpdatePositions(size);
-    } catch (...) {
-        --FToolbar->FDisableAlign;
-        throw;
-    }
-    --FToolbar->FDisableAlign;
+    const TRestore disableAlign(FToolbar->FDisableAlign, FToolbar->FDisableAlign + 1);
+    TTBView::DoUpdatePositions(size);
 }
 
 TRect TTBToolbarView::GetFloatingMargins() const
@@ -376,15 +370,11 @@ TSize TTBCustomToolbar::ComputeSize(bool apply, TTBDockType dockType, TTBDock* d
 {
     TTBToolbarView* view = GetView();
     if (apply) {
-        ++FComputingSize;
-        try {
+        {
+            const TRestore computing(FComputingSize, FComputingSize + 1);
             SetViewOffsets(dockType, dock);
             view->Relayout();
-        } catch (...) {
-            --FComputingSize;
-            throw;
         }
-        --FComputingSize;
         return FLayoutSize;
     }
     const TOffsets o = OffsetsFor(dockType, dock);
@@ -593,14 +583,8 @@ void TTBCustomToolbar::MouseDown(TMouseButton button, TShiftState shift, int x, 
     const TTBItemViewer* selected = view->GetSelected();
     if (selected == nullptr || HasStyle(selected->GetItem(), itsPassClicks))
         return;
-    ++FIgnoreMouseLeave;
-    try {
-        view->EnterToolbarLoop(tbetMouseDown);
-    } catch (...) {
-        --FIgnoreMouseLeave;
-        throw;
-    }
-    --FIgnoreMouseLeave;
+    const TRestore ignoreMouseLeave(FIgnoreMouseLeave, FIgnoreMouseLeave + 1);
+    view->EnterToolbarLoop(tbetMouseDown);
 }
 
 void TTBCustomToolbar::MouseMove(TShiftState shift, int x, int y)
