@@ -172,7 +172,7 @@ std::unique_ptr<Image> Image::FromPixels(RgbaImage pixels)
 
 Status Image::Decode(RgbaImage& out, std::uint32_t boxWidth, std::uint32_t boxHeight) const noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         const ImageData& data = *FData;
         if (data.LastStatus != Status::Ok)
             return data.LastStatus;
