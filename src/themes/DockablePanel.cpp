@@ -509,7 +509,8 @@ void TTBXDockablePanel::WMNCHitTest(TMessage& message)
     TCustomControl::WMNCHitTest(message);
     TRect window{};
     GetWindowRect(GetHandle(), &window);
-    const TPoint p{GET_X_LPARAM(message.LParam) - window.left, GET_Y_LPARAM(message.LParam) - window.top};
+    const TPoint screen = PointFromLParam(message.LParam);
+    const TPoint p{screen.x - window.left, screen.y - window.top};
     message.Result = DockedHitTest(p, message.Result);
 }
 

@@ -25,8 +25,6 @@ namespace {
 // The close cross, 8 x 8, most significant bit leftmost.
 constexpr std::array<BYTE, 8> kCloseGlyph{0x00, 0xCC, 0x78, 0x30, 0x78, 0xCC, 0x00, 0x00};
 
-TPoint ScreenPointOf(LPARAM lParam) { return TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 // A raised strip of the grip, with the highlight carried to its far end.
 void DrawGripStrip(HDC dc, TRect strip, bool alongY)
 {
@@ -125,7 +123,7 @@ void TTBCustomDockableWindow::WMNCHitTest(TMessage& message)
         TCustomControl::WMNCHitTest(message);
         return;
     }
-    const TPoint p = ScreenToWindow(ScreenPointOf(message.LParam));
+    const TPoint p = ScreenToWindow(PointFromLParam(message.LParam));
     const TRect client = GetClientInset(GetHandle());
     if (PtInRect(&client, p) != FALSE) {
         message.Result = HTCLIENT;
@@ -199,7 +197,7 @@ void TTBCustomDockableWindow::WMNCLButtonDown(TMessage& message)
 {
     if (FDocked && FCurrentDock != nullptr) {
         if (message.WParam == HT_TB_DRAGAREA && CanBeDragged()) {
-            const TPoint p = ScreenToClient(ScreenPointOf(message.LParam));
+            const TPoint p = ScreenToClient(PointFromLParam(message.LParam));
             RunDragLoop(p.x, p.y);
             message.Result = 0;
             return;
@@ -258,7 +256,7 @@ void TTBCustomDockableWindow::WMContextMenu(TMessage& message)
 {
     if (message.Result != 0)
         return;
-    const TPoint screen = ScreenPointOf(message.LParam);
+    const TPoint screen = PointFromLParam(message.LParam);
     const bool fromKeyboard = screen.x == -1 && screen.y == -1;
     if (!fromKeyboard) {
         const TPoint client = ScreenToClient(screen);

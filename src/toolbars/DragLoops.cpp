@@ -28,12 +28,6 @@ bool IsKeyMessage(UINT msg) { return msg >= WM_KEYFIRST && msg <= WM_KEYLAST; }
 
 bool IsOtherButtonMessage(UINT msg) { return msg >= WM_RBUTTONDOWN && msg <= WM_MBUTTONDBLCLK; }
 
-TPoint MessagePos()
-{
-    const DWORD pos = GetMessagePos();
-    return TPoint{GET_X_LPARAM(static_cast<LPARAM>(pos)), GET_Y_LPARAM(static_cast<LPARAM>(pos))};
-}
-
 TTBFloatingWindowParent* FrameOf(TWinControl* parent) { return dynamic_cast<TTBFloatingWindowParent*>(parent); }
 
 // The halftone outline on the desktop while a window is dragged or sized without moving live. The desktop is
@@ -501,7 +495,7 @@ void TTBCustomDockableWindow::TResizeLoop::Run()
 
     FStartRect = FFrame.GetBoundsRect();
     FRect = FStartRect;
-    FStartCursor = MessagePos();
+    FStartCursor = GetMessagePoint();
     FCursor = FStartCursor;
     FThickness = FWindow.FloatingBorderSize();
     FCapture = std::make_unique<TCaptureHold>(FWindow.GetHandle());

@@ -17,8 +17,6 @@ using namespace ovrel::ui;
 
 namespace {
 
-TPoint ScreenPointOf(LPARAM lParam) { return TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
-
 bool GradientCaptions()
 {
     BOOL on = FALSE;
@@ -141,7 +139,7 @@ void TTBFloatingWindowParent::WMNCHitTest(TMessage& message)
     TCustomForm::WMNCHitTest(message);
     TRect window{};
     GetWindowRect(GetHandle(), &window);
-    const TPoint screen = ScreenPointOf(message.LParam);
+    const TPoint screen = PointFromLParam(message.LParam);
     const TPoint p{screen.x - window.left, screen.y - window.top};
     message.Result = FloatingFrameHitTest(p, TSize{window.right - window.left, window.bottom - window.top}, Metrics(),
                                           message.Result);
@@ -167,7 +165,7 @@ void TTBFloatingWindowParent::WMNCLButtonDown(TMessage& message)
         return;
     }
     if (window != nullptr && hit == HT_TB_FLOATCAPTION) {
-        const TPoint p = window->ScreenToClient(ScreenPointOf(message.LParam));
+        const TPoint p = window->ScreenToClient(PointFromLParam(message.LParam));
         window->RunDragLoop(p.x, p.y);
         message.Result = 0;
         return;

@@ -23,8 +23,6 @@ using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 using detail::HasStyle;
 using detail::IsControlItem;
-using detail::RectHeight;
-using detail::RectWidth;
 
 namespace {
 
@@ -698,7 +696,7 @@ void TTBView::PaintViewer(TTBItemViewer* viewer, TCanvas* canvas, bool offscreen
                  (!selected && (window == GetSysColor(COLOR_BTNFACE) || window == grey));
     }
     const bool pushed = selected && (viewer == FOpenViewer || (FMouseOverSelected && FCapture));
-    const TRect local{0, 0, RectWidth(bounds), RectHeight(bounds)};
+    const TRect local{0, 0, WidthOf(bounds), HeightOf(bounds)};
 
     if (offscreen) {
         TBitmap bitmap;

@@ -108,8 +108,8 @@ private:
     }
     [[nodiscard]] int& Along(TPoint& p) const { return FVertical ? p.y : p.x; }
     [[nodiscard]] int& Across(TPoint& p) const { return FVertical ? p.x : p.y; }
-    [[nodiscard]] int Length(int i) { return FVertical ? RectHeight(At(i).Bounds) : RectWidth(At(i).Bounds); }
-    [[nodiscard]] int Thickness(int i) { return FVertical ? RectWidth(At(i).Bounds) : RectHeight(At(i).Bounds); }
+    [[nodiscard]] int Length(int i) { return FVertical ? HeightOf(At(i).Bounds) : WidthOf(At(i).Bounds); }
+    [[nodiscard]] int Thickness(int i) { return FVertical ? WidthOf(At(i).Bounds) : HeightOf(At(i).Bounds); }
 
     // Hides the separators at the end; returns the length they had.
     int HideTrailingSeparators();
@@ -271,7 +271,7 @@ TSize TTBView::TLayoutPass::MeasureViewer(int i)
 void TTBView::TLayoutPass::WidenSameWidthViewers()
 {
     for (TPlace& place : FPlaces) {
-        if (place.SameWidth && RectWidth(place.Bounds) < FSameWidth)
+        if (place.SameWidth && WidthOf(place.Bounds) < FSameWidth)
             place.Bounds.right = FSameWidth;
     }
 }
@@ -456,13 +456,13 @@ void TTBView::TLayoutPass::AddToLine(int i, bool toolbarSized)
 {
     TRect& r = At(i).Bounds;
     FLine.Members.push_back(i);
-    FLine.Width = std::max(FLine.Width, RectWidth(r));
-    FLine.Height = std::max(FLine.Height, RectHeight(r));
+    FLine.Width = std::max(FLine.Width, WidthOf(r));
+    FLine.Height = std::max(FLine.Height, HeightOf(r));
     OffsetRect(&r, std::max(FPos.x, 0) - r.left, std::max(FPos.y, 0) - r.top);
     if (toolbarSized && !FVertical)
-        FPos.x += RectWidth(r);
+        FPos.x += WidthOf(r);
     else
-        FPos.y += RectHeight(r);
+        FPos.y += HeightOf(r);
 }
 
 void TTBView::TLayoutPass::FinishLine(bool final)
@@ -481,7 +481,7 @@ void TTBView::TLayoutPass::FinishLine(bool final)
             if (IsSeparator(i) || HasStyle(Item(i), itsStretch)) {
                 (FVertical ? r.right : r.bottom) = (FVertical ? r.left : r.top) + crossSize;
             } else {
-                const int offset = (crossSize - (FVertical ? RectWidth(r) : RectHeight(r))) / 2;
+                const int offset = (crossSize - (FVertical ? WidthOf(r) : HeightOf(r))) / 2;
                 OffsetRect(&r, FVertical ? offset : 0, FVertical ? 0 : offset);
             }
         } else if (!FView.FIsToolbar) {

@@ -22,9 +22,6 @@ namespace ovrel::toolbars::detail {
     return dynamic_cast<const TTBControlItem*>(item) != nullptr;
 }
 
-[[nodiscard]] inline int RectWidth(const toolkit::TRect& r) { return r.right - r.left; }
-[[nodiscard]] inline int RectHeight(const toolkit::TRect& r) { return r.bottom - r.top; }
-
 /// The menu loop that is in place while no other was set: the modal handler over the view's window.
 [[nodiscard]] ITBModalLoop& DefaultModalLoop();
 

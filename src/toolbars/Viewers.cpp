@@ -26,8 +26,6 @@ namespace ovrel::toolbars {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
-using detail::RectHeight;
-using detail::RectWidth;
 
 namespace {
 
@@ -55,8 +53,8 @@ void FillDither(HDC dc, const TRect& rect)
 // The platform's menu arrow glyph in rect, painted through its mask; embossed when disabled.
 void DrawMenuArrow(HDC dc, const TRect& rect, bool enabled, COLORREF color)
 {
-    const int w = RectWidth(rect);
-    const int h = RectHeight(rect);
+    const int w = WidthOf(rect);
+    const int h = HeightOf(rect);
     if (w <= 0 || h <= 0)
         return;
     const OwnedObject mask(CreateBitmap(w, h, 1, 1, nullptr));
@@ -83,14 +81,14 @@ void DrawDropdownArrow(HDC dc, const TRect& rect, COLORREF color)
 {
     static constexpr std::array<BYTE, 3> kRows{0xF8, 0x70, 0x20};
     const OwnedObject brush(CreateSolidBrush(color));
-    DrawMonoGlyph(dc, kRows, rect.left + (RectWidth(rect) - 5) / 2, rect.top + (RectHeight(rect) - 3) / 2, brush.Get());
+    DrawMonoGlyph(dc, kRows, rect.left + (WidthOf(rect) - 5) / 2, rect.top + (HeightOf(rect) - 3) / 2, brush.Get());
 }
 
 // The check mark of a menu item without an image.
 void DrawCheckMark(HDC dc, const TRect& column)
 {
-    const int cx = column.left + RectWidth(column) / 2;
-    const int cy = column.top + RectHeight(column) / 2;
+    const int cx = column.left + WidthOf(column) / 2;
+    const int cy = column.top + HeightOf(column) / 2;
     const std::array<POINT, 7> mark{POINT{cx - 3, cy - 1}, POINT{cx - 1, cy + 1}, POINT{cx + 3, cy - 3},
                                     POINT{cx + 3, cy - 1}, POINT{cx - 1, cy + 3}, POINT{cx - 3, cy + 1},
                                     POINT{cx - 3, cy - 1}};
@@ -214,7 +212,7 @@ bool TTBItemViewer::IsPtInButtonPart(int x, int) const
 {
     if (Has(FItem, itsSplitButton)) {
         const int arrow = IsToolbarStyle() ? kSplitArrowWidth : GetSystemMetrics(SM_CXMENUCHECK);
-        return x < RectWidth(FBoundsRect) - arrow;
+        return x < WidthOf(FBoundsRect) - arrow;
     }
     return !Has(FItem, itsSubmenu);
 }
@@ -423,8 +421,8 @@ void TTBItemViewer::PaintToolbarStyle(TCanvas* canvas, const TRect& clientRect, 
     TRect captionRect = content;
     if (showImage) {
         const bool above = IsRotated() || FItem->GetEffectiveOptions().Contains(tboImageAboveCaption);
-        int x = content.left + (RectWidth(content) - images->GetWidth()) / 2;
-        int y = content.top + (RectHeight(content) - images->GetHeight()) / 2;
+        int x = content.left + (WidthOf(content) - images->GetWidth()) / 2;
+        int y = content.top + (HeightOf(content) - images->GetHeight()) / 2;
         if (showCaption && above) {
             y = content.top;
             captionRect.top = content.top + images->GetHeight();
@@ -444,7 +442,7 @@ void TTBItemViewer::PaintMenuStyle(TCanvas* canvas, const TRect& clientRect, boo
     HDC dc = canvas->GetHandle();
     const bool enabled = FItem->GetEnabled() || FView->GetCustomizing();
     const bool checked = FItem->GetChecked();
-    const int h = RectHeight(clientRect);
+    const int h = HeightOf(clientRect);
     TCustomImageList* images = GetImageList();
     const int column = images != nullptr ? MulDiv(images->GetWidth() + 3, h, images->GetHeight() + 3) : h;
     const bool showImage = ImageShown() && images != nullptr;
@@ -507,12 +505,12 @@ void TTBSeparatorItemViewer::Paint(TCanvas* canvas, const TRect& clientRect, boo
             inset = 12;
         else if (lineBreak)
             inset = GetView()->GetOrientation() == tbvoFloating ? 1 : 4;
-        const int top = RectHeight(r) / 2 - 1;
+        const int top = HeightOf(r) / 2 - 1;
         TRect line{r.left + inset, r.top + top, r.right - inset, r.top + top + 2};
         DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
     } else {
         const int inset = lineBreak ? 4 : 0;
-        const int left = RectWidth(r) / 2 - 1;
+        const int left = WidthOf(r) / 2 - 1;
         TRect line{r.left + left, r.top + inset, r.left + left + 2, r.bottom - inset};
         DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
     }
