@@ -158,6 +158,9 @@ private:
     [[nodiscard]] std::string ChosenFolder() const;
     /// Reads the tree's folder again after a command changed files of it.
     void ReadFolderAgain();
+    /// Ends the read running below on the stack at its next step; with restart it starts over with the folder
+    /// the tree shows then.
+    void CancelRead(bool restart);
     /// Runs work for each selected image; the files it failed for are listed in one error message, with the
     /// items work named as why, and success shows only when there were none. The folder is read again when
     /// reread is set.

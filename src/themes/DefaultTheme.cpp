@@ -160,7 +160,7 @@ void TTBXDefaultTheme::UpdateColors() { FToolbarColor = ToolbarFillColor(); }
 
 void TTBXDefaultTheme::Dispatch(TMessage& message)
 {
-    if (message.Msg == WM_TBX_THEMENOTIFY && message.WParam == 2)
+    if (message.Msg == WM_TBX_THEMENOTIFY && message.WParam == TSC_CHANGE)
         UpdateColors();
     TTBXTheme::Dispatch(message);
 }

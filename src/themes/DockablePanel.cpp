@@ -601,8 +601,8 @@ void TTBXDockablePanel::Reframe()
 void TTBXDockablePanel::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1: BeginUpdate(); break;
-    case 3:
+    case TSC_BEFORECHANGE: BeginUpdate(); break;
+    case TSC_AFTERCHANGE:
         EndUpdate();
         Reframe();
         Invalidate();

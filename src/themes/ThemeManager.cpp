@@ -95,9 +95,9 @@ void TTBXThemeManager::NotifyThemeChange()
 {
     if (FNotifies.empty())
         return;
-    Broadcast(WM_TBX_THEMENOTIFY, 1, 0);
-    Broadcast(WM_TBX_THEMENOTIFY, 2, 0);
-    Broadcast(WM_TBX_THEMENOTIFY, 3, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_BEFORECHANGE, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_CHANGE, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_AFTERCHANGE, 0);
 }
 
 void TTBXThemeManager::RefreshColors()
@@ -188,7 +188,9 @@ void TTBXThemeManager::WndProc(TMessage& message)
         RefreshColors();
         NotifyThemeChange();
         break;
-    case WM_ACTIVATEAPP: Broadcast(WM_TBX_THEMENOTIFY, message.WParam != 0 ? 4 : 5, 0); break;
+    case WM_ACTIVATEAPP:
+        Broadcast(WM_TBX_THEMENOTIFY, message.WParam != 0 ? TSC_APPACTIVATE : TSC_APPDEACTIVATE, 0);
+        break;
     default: break;
     }
     message.Result = DefWindowProc(FWindowHandle, message.Msg, message.WParam, message.LParam);

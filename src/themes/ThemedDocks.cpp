@@ -121,14 +121,14 @@ void TTBXDock::Dispatch(TMessage& message)
 void TTBXDock::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1:
-        // Each toolbar takes its new sizes at step 3; the dock arranges once for all of them.
+    case TSC_BEFORECHANGE:
+        // Each toolbar takes its new sizes after the change; the dock arranges once for all of them.
         if (!FThemeUpdating) {
             FThemeUpdating = true;
             BeginUpdate();
         }
         break;
-    case 3:
+    case TSC_AFTERCHANGE:
         if (FThemeUpdating) {
             for (int i = 0; i < GetControlCount(); ++i)
                 if (auto* toolbar = dynamic_cast<TTBXToolbar*>(GetControl(i)))

@@ -393,20 +393,20 @@ void TTBXToolbar::Dispatch(TMessage& message)
 void TTBXToolbar::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1:
+    case TSC_BEFORECHANGE:
         if (FThemeStep == TThemeStep::Idle) {
             FThemeStep = TThemeStep::Begun;
             BeginUpdate();
         }
         break;
-    case 3:
+    case TSC_AFTERCHANGE:
         if (FThemeStep == TThemeStep::Applied)
             FThemeStep = TThemeStep::Idle;  // the dock applied it already
         else
             ApplyThemeChange();
         break;
-    case 4:
-    case 5:
+    case TSC_APPACTIVATE:
+    case TSC_APPDEACTIVATE:
         if (GetMenuBar())
             Invalidate();
         break;
