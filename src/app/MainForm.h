@@ -75,8 +75,6 @@ public:
     [[nodiscard]] std::string GetStatusText() const;
     /// The selected images in list order.
     [[nodiscard]] std::vector<core::TVekImageInfo*> SelectedImages() const;
-    /// Whether a folder read is on the stack.
-    [[nodiscard]] bool GetReading() const { return FReading; }
     [[nodiscard]] int GetCustomizePage() const { return CustomizePage; }
 
     // -- Event handlers -------------------------------------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "platform/imaging/Pixels_p.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ovrel::imaging {
 
