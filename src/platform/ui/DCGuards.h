@@ -25,37 +25,36 @@ private:
     int FLevel;
 };
 
-/// The DC of a window's client area (GetDC), released on exit. For no window a screen DC, for measuring; null
-/// for an unknown window.
-class ClientDC {
+/// A DC a window handed out, given back to it (ReleaseDC) on exit; ClientDC and WindowDC say which one.
+class ReleasedDC {
 public:
-    explicit ClientDC(HWND window) : FWindow(window), FDC(GetDC(window)) {}
-    ~ClientDC() { ReleaseDC(FWindow, FDC); }
-    ClientDC(const ClientDC&) = delete;
-    ClientDC& operator=(const ClientDC&) = delete;
+    ~ReleasedDC() { ReleaseDC(FWindow, FDC); }
+    ReleasedDC(const ReleasedDC&) = delete;
+    ReleasedDC& operator=(const ReleasedDC&) = delete;
 
     [[nodiscard]] HDC Get() const { return FDC; }
+
+protected:
+    ReleasedDC(HWND window, HDC dc) : FWindow(window), FDC(dc) {}
 
 private:
     HWND FWindow;
     HDC FDC;
 };
 
-/// The DC of a whole window, frame included (GetWindowDC), or the one GetDCEx hands out for region and flags;
-/// released on exit. Null for an unknown window (and for the desktop's outline while it is not locked).
-class WindowDC {
+/// The DC of a window's client area (GetDC). For no window a screen DC, for measuring; null for an unknown
+/// window.
+class ClientDC : public ReleasedDC {
 public:
-    explicit WindowDC(HWND window) : FWindow(window), FDC(GetWindowDC(window)) {}
-    WindowDC(HWND window, HRGN region, DWORD flags) : FWindow(window), FDC(GetDCEx(window, region, flags)) {}
-    ~WindowDC() { ReleaseDC(FWindow, FDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    explicit ClientDC(HWND window) : ReleasedDC(window, GetDC(window)) {}
+};
 
-    [[nodiscard]] HDC Get() const { return FDC; }
-
-private:
-    HWND FWindow;
-    HDC FDC;
+/// The DC of a whole window, frame included (GetWindowDC), or the one GetDCEx hands out for region and flags.
+/// Null for an unknown window (and for the desktop's outline while it is not locked).
+class WindowDC : public ReleasedDC {
+public:
+    explicit WindowDC(HWND window) : ReleasedDC(window, GetWindowDC(window)) {}
+    WindowDC(HWND window, HRGN region, DWORD flags) : ReleasedDC(window, GetDCEx(window, region, flags)) {}
 };
 
 /// A memory DC compatible with dc (none: the screen), deleted on exit.
