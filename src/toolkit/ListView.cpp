@@ -310,6 +310,21 @@ QTreeView* TListView::View() const
     return qobject_cast<QTreeView*>(GetWindowWidget(const_cast<TListView*>(this)->GetHandle()));
 }
 
+void TListView::WndProc(TMessage& message)
+{
+    // The header and the scroll bars are the view's but not the list's: a double click there sorts, fits a column
+    // or scrolls, and is never the list's double click (which opens the focused item).
+    if (message.Msg == WM_LBUTTONDBLCLK) {
+        const QTreeView* view = View();
+        const POINT p = PointFromLParam(message.LParam);
+        if (view != nullptr && !view->viewport()->geometry().contains(QPoint(p.x, p.y))) {
+            DefaultHandler(message);
+            return;
+        }
+    }
+    TWinControl::WndProc(message);
+}
+
 void TListView::CreateParams(TCreateParams& params)
 {
     TWinControl::CreateParams(params);

@@ -177,6 +177,7 @@ public:
     TLVColumnRClickEvent OnColumnRightClick;
 
 protected:
+    void WndProc(TMessage& message) override;
     void CreateParams(TCreateParams& params) override;
     void CreateWindowHandle(const TCreateParams& params) override;
     void DestroyWindowHandle() override;

@@ -121,9 +121,15 @@ hilfe_menu=(241 10)
 hilfe_item=(262 33)
 info_item=(262 62)
 support_link=(496 376)
+# The name header, and a second point of it more than a double click's reach away: two clicks in a hurry at one
+# point are a double click, which sorts once.
 name_header=(240 33)
+name_header_again=(270 33)
 row1=(240 49)
 row2=(240 65)
+row4=(240 97)
+# Right of the names in the first column, where a chosen row shows the selection colour.
+chosen_column=290
 preview=(636 120)
 edit_button=(636 579)
 artist_field=(711 325)
@@ -160,6 +166,16 @@ popup_geometry() {  # the shown window other than the main one and the shadow ba
   return 1
 }
 menu_shown() { popup_geometry >/dev/null; }
+# popups_are N: N menus shown (the windows of their shadows left out).
+popups_are() {
+  local w count=0
+  for w in $(xdotool search --onlyvisible --class exif-ovrel 2>/dev/null); do
+    [ "$w" = "$window" ] && continue
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    [ "$WIDTH" -gt 10 ] && [ "$HEIGHT" -gt 10 ] && count=$((count + 1))
+  done
+  [ "$count" = "$1" ]
+}
 menu_gone() { ! popup_geometry >/dev/null; }
 # The colours just right of and below the menu, on the screen now.
 shadow_points() { "$probe" screen "$right_x" "$mid_y" "$mid_x" "$below_y" 2>/dev/null | tr '\n' ' '; }
@@ -202,10 +218,17 @@ shot menu-shadow
 xdotool key Escape
 wait_for "the menu's shadow stayed after it closed (${before[*]})" unshaded
 
-# 2. The name header twice, then Ctrl+click a second row, then a double click on the first.
+# 2. The name header twice, then Ctrl+click a second row, then a double click on the first. The chosen first
+# image moves with the sort: to the last of the four rows with the names descending, back to the top ascending.
+chosen_row_at() {
+  "$probe" grab "$work/now.png" 2>/dev/null
+  "$probe" find "$work/now.png" "$chosen_column" "$1" "$1" "$selection_colour" >/dev/null
+}
 click "${name_header[@]}"
+wait_for "the first click on the name header did not sort the names descending" chosen_row_at "${row4[1]}"
 shot sorted-descending
-click "${name_header[@]}"
+click "${name_header_again[@]}"
+wait_for "the second click on the name header did not sort the names ascending" chosen_row_at "${row1[1]}"
 shot sorted-ascending
 click "${row1[@]}"
 xdotool keydown ctrl
@@ -239,6 +262,7 @@ shot edit-done
 # the default), import it back from the exported file named in the file dialog, which opens at the folder.
 click "${row1[@]}"
 click "${exif_menu[@]}"
+wait_for "Exif Info opened no menu" popups_are 1
 click "${export_item[@]}"
 wait_for "Export showed no message" windows_are 2
 wait_for "the dialog took no keyboard focus" dialog_focused
@@ -249,6 +273,7 @@ wait_for "the message stayed open" windows_are 1
 grep -q Quay "$photos/alpha.xml" || fail "the exported file lacks the artist"
 [ ! -e "$photos/bravo.xml" ] || fail "Export wrote an image outside the selection"
 click "${exif_menu[@]}"
+wait_for "Exif Info opened no menu" popups_are 1
 click "${clear_item[@]}"
 wait_for "Clear asked nothing" windows_are 2
 wait_for "the dialog took no keyboard focus" dialog_focused
@@ -262,6 +287,7 @@ wait_for "the message stayed open" windows_are 1
 [ -z "$("$probe" tag "$photos/alpha.jpg" 315)" ] || fail "Clear left the artist"
 [ "$("$probe" tag "$photos/bravo.jpg" 315)" = Quay ] || fail "Clear reached an image outside the selection"
 click "${exif_menu[@]}"
+wait_for "Exif Info opened no menu" popups_are 1
 click "${import_item[@]}"
 wait_for "Import showed no file dialog" windows_are 2
 wait_for "the dialog took no keyboard focus" dialog_focused
@@ -303,9 +329,11 @@ shifted=$("$probe" tag "$photos/alpha.jpg" 306)
 
 # 3. View > Language > Deutsch, then File > Exit.
 click "${view_menu[@]}"
+wait_for "View opened no menu" popups_are 1
 shot view-menu
 xdotool mousemove "${language_item[@]}"
 click "${language_item[@]}"
+wait_for "Language opened no menu" popups_are 2
 shot language-menu
 xdotool mousemove $((german_item[0] - 30)) "${german_item[1]}"
 click "${german_item[@]}"
@@ -314,9 +342,11 @@ shot german
 # whose link opens the same page; Escape closes the box.
 opened_is() { [ "$(tail -n 1 "$work/opened.txt" 2>/dev/null)" = "file://$work/app/Help/$1" ]; }
 click "${hilfe_menu[@]}"
+wait_for "Hilfe opened no menu" popups_are 1
 click "${hilfe_item[@]}"
 wait_for "Hilfe > Hilfe opened no help page" opened_is exif-ovrel-de.html
 click "${hilfe_menu[@]}"
+wait_for "Hilfe opened no menu" popups_are 1
 click "${info_item[@]}"
 wait_for "Hilfe > Info... opened no box" windows_are 2
 wait_for "the dialog took no keyboard focus" dialog_focused
@@ -327,6 +357,7 @@ wait_for "the about box's help link opened nothing" opened_is exif-ovrel-de.html
 xdotool key Escape
 wait_for "the about box stayed open" windows_are 1
 click "${file_menu[@]}"
+wait_for "Datei opened no menu" popups_are 1
 shot file-menu
 click "${file_menu[0]}" "$first_item_y"
 stop
@@ -348,6 +379,7 @@ tree_shows_choice() {
 wait_for "the stored folder is out of sight in the tree" tree_shows_choice
 shot second-start
 click "${file_menu[@]}"
+wait_for "Datei opened no menu" popups_are 1
 click "${file_menu[0]}" "$first_item_y"
 stop
 "$probe" config "$config" | grep -qx "LangId=1031" || fail "the language was lost on the second run"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,18 +60,21 @@ private:
     toolkit::TDateTime FNow;
 };
 
-/// A fresh folder under the system's temporary folder, removed with everything in it.
+/// A fresh folder under the system's temporary folder, removed with everything in it: by its destructor, or at
+/// exit when a death test's child ends the process with exit() and skips the destructors.
 class TTempFolder {
 public:
     TTempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "ovrel-core-XXXXXX").string();
         FPath = ::mkdtemp(pattern.data()) ? pattern : std::string();
+        if (!FPath.empty())
+            Live().insert(FPath);
     }
     ~TTempFolder()
     {
-        std::error_code error;
-        std::filesystem::remove_all(FPath, error);
+        Remove(FPath);
+        Live().erase(FPath);
     }
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
@@ -90,6 +94,24 @@ public:
     }
 
 private:
+    static void Remove(const std::string& path)
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    // Never destroyed: the exit handler may run after the statics of this header's users have gone.
+    static std::set<std::string>& Live()
+    {
+        static std::set<std::string>* folders = [] {
+            std::atexit([] {
+                for (const std::string& path : *folders)
+                    Remove(path);
+            });
+            return new std::set<std::string>;
+        }();
+        return *folders;
+    }
+
     std::string FPath;
 };
 

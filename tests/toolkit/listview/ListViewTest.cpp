@@ -298,6 +298,20 @@ TEST_F(ListViewUserInput, DoubleClickAndKeysReachTheInheritedEventsWithTheRowFoc
     EXPECT_EQ(List->GetItemFocused(), List->GetItems()->GetItem(2));
 }
 
+// The header is the view's but not the list's: a double click on a column (a user sorting twice in a hurry) or on
+// its edge (fitting the column) is the header's alone, and opens nothing the list's double click opens.
+TEST_F(ListViewUserInput, ADoubleClickOnTheHeaderIsNotTheListsDoubleClick)
+{
+    QHeaderView* header = List->View()->header();
+    const int edge = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+    test::SendQtDoubleClick(header->viewport(), QPointF(20, 5), Pump());
+    test::SendQtDoubleClick(header->viewport(), QPointF(edge, 5), Pump());
+    EXPECT_EQ(Events, std::vector<std::string>{});
+    // The header had both: the edge fitted the column to its widest text, and the width reached the column.
+    EXPECT_NE(header->sectionSize(0), 50);
+    EXPECT_EQ(List->GetColumns()->GetItem(0)->GetWidth(), header->sectionSize(0));
+}
+
 TEST_F(ListViewUserInput, ColumnWidthIsTheOneTheUserDraggedTheHeaderTo)
 {
     QHeaderView* header = List->View()->header();
