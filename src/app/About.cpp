@@ -117,10 +117,11 @@ void TAboutForm::BuildLabels(int width)
             TCanvas* canvas = label->GetCanvas();
             canvas->SetFont(label->GetFont());
             ui::TEXTMETRIC metrics{};
-            (void)canvas->TextExtent("x");  // selects the font into the canvas
-            (void)ui::GetTextMetrics(canvas->GetHandle(), &metrics);
-            if (auto* control = dynamic_cast<TControlCanvas*>(canvas))
-                control->FreeHandle();
+            {
+                const TCanvasDCRelease release(canvas);
+                (void)canvas->TextExtent("x");  // selects the font into the canvas
+                (void)ui::GetTextMetrics(canvas->GetHandle(), &metrics);
+            }
             layout.emplace(AboutTextMetrics(metrics), LogoPanel->GetWidth(), width);
         }
         const TAboutLabelText text = AboutLabelText(row, common, helpFile);

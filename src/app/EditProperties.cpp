@@ -60,38 +60,23 @@ void TEditProperties::SetImages(std::vector<core::TVekImageInfo*> images) { FIma
 
 void TEditProperties::SetDateTimeEdit(TDateTimeEdit* value)
 {
-    if (value == FDateTimeEdit)
+    if (value == FDateTimeEdit.Get())
         return;
-    if (FDateTimeEdit != nullptr) {
-        if (FOwnsDateTimeEdit)
-            delete FDateTimeEdit;
-        else
-            FDateTimeEdit->RemoveFreeNotification(this);
-    }
+    if (FOwnsDateTimeEdit && FDateTimeEdit.Get() != nullptr)
+        delete FDateTimeEdit.Get();
     FOwnsDateTimeEdit = false;
     FDateTimeEdit = value;
-    if (value != nullptr)
-        value->FreeNotification(this);
 }
 
 TDateTimeEdit& TEditProperties::DateDialog()
 {
-    if (FDateTimeEdit == nullptr) {
+    if (FDateTimeEdit.Get() == nullptr) {
         auto* own = new TDateTimeEdit(this);
         own->LocalizeDialog();
         SetDateTimeEdit(own);
         FOwnsDateTimeEdit = true;
     }
-    return *FDateTimeEdit;
-}
-
-void TEditProperties::Notification(TComponent* component, TOperation operation)
-{
-    TForm::Notification(component, operation);
-    if (operation == opRemove && component == FDateTimeEdit) {
-        FDateTimeEdit = nullptr;
-        FOwnsDateTimeEdit = false;
-    }
+    return *FDateTimeEdit.Get();
 }
 
 void TEditProperties::LocalizeDialog()

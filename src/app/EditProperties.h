@@ -30,7 +30,7 @@ public:
 
     /// The dialog the date buttons open; borrowed (cleared when it is freed). Without one the dialog makes its
     /// own at the first date button.
-    [[nodiscard]] TDateTimeEdit* GetDateTimeEdit() const { return FDateTimeEdit; }
+    [[nodiscard]] TDateTimeEdit* GetDateTimeEdit() const { return FDateTimeEdit.Get(); }
     void SetDateTimeEdit(TDateTimeEdit* value);
 
     /// The texts of section "Common" of the current language; a missing caption keeps its text, a missing hint
@@ -57,9 +57,6 @@ public:
     toolkit::TButton* Button1 = nullptr;
     toolkit::TButton* Button2 = nullptr;
 
-protected:
-    void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
-
 private:
     void Build();
     void FreeRows();
@@ -74,8 +71,8 @@ private:
     std::vector<core::TVekImageInfo*> FImages;
     std::vector<TRowControls> FRows;
     TEditWriteResult FWriteResult;
-    TDateTimeEdit* FDateTimeEdit = nullptr;
-    bool FOwnsDateTimeEdit = false;
+    toolkit::TComponentRef<TDateTimeEdit> FDateTimeEdit;
+    bool FOwnsDateTimeEdit = false;  // made here; only read while FDateTimeEdit is set
     std::string FEditHint = "Edit";
     std::string FUndoHint = "Undo";
     std::unique_ptr<toolkit::TBitmap> FDateGlyph;

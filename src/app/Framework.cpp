@@ -10,8 +10,6 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/SysUtils.h"
 
-#include <exception>
-
 namespace ovrel::app {
 
 using toolkit::TComponent;

@@ -152,8 +152,6 @@ public:
     void SetInteractive(bool value) { FInteractive = value; }
     [[nodiscard]] TVekStartCommand& GetStartCommand() { return FStartCommand; }
     [[nodiscard]] toolkit::TCustomActionList* GetActionList() const { return FActionList; }
-    /// The owned localiser, when start-up made one; it outlives the forms (see FreeForms).
-    [[nodiscard]] TVekLocalizer* GetOwnedLocalizer() const { return FLocalizer.get(); }
     /// Frees the forms the application owns; then the localiser. Shut-down calls it before the destructor.
     void FreeFormsAndLocalizer();
 
@@ -162,7 +160,7 @@ private:
     bool FShowMainForm = true;
     TVekStartCommand FStartCommand;
     toolkit::TCustomActionList* FActionList = nullptr;  // owned as a component
-    std::unique_ptr<TVekLocalizer> FLocalizer;
+    std::unique_ptr<TVekLocalizer> FLocalizer;  // when start-up made one; outlives the forms
 };
 
 /// The framework application of the run, or null.

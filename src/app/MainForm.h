@@ -75,8 +75,6 @@ public:
     [[nodiscard]] std::string GetStatusText() const;
     /// The selected images in list order.
     [[nodiscard]] std::vector<core::TVekImageInfo*> SelectedImages() const;
-    /// Whether a folder read is on the stack.
-    [[nodiscard]] bool GetReading() const { return FReading; }
     [[nodiscard]] int GetCustomizePage() const { return CustomizePage; }
 
     // -- Event handlers -------------------------------------------------------------------------------------
@@ -158,6 +156,9 @@ private:
     [[nodiscard]] std::string ChosenFolder() const;
     /// Reads the tree's folder again after a command changed files of it.
     void ReadFolderAgain();
+    /// Ends the read running below on the stack at its next step; with restart it starts over with the folder
+    /// the tree shows then.
+    void CancelRead(bool restart);
     /// Runs work for each selected image; the files it failed for are listed in one error message, with the
     /// items work named as why, and success shows only when there were none. The folder is read again when
     /// reread is set.

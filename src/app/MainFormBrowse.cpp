@@ -71,8 +71,7 @@ void TEXIFOvrelMainForm::ShellTreeViewChange(TObject*)
 {
     // A choice made while a read runs (messages are processed at every step) restarts the outer read.
     if (FReading) {
-        RestartRead = true;
-        Progress->Cancel();
+        CancelRead(true);
         return;
     }
     TEXIFOvrelModel* model = OvrelModel();
@@ -99,6 +98,12 @@ void TEXIFOvrelMainForm::ShellTreeViewChange(TObject*)
     }
     if (!FClosing)
         FillListView();
+}
+
+void TEXIFOvrelMainForm::CancelRead(bool restart)
+{
+    RestartRead = restart;
+    Progress->Cancel();
 }
 
 void TEXIFOvrelMainForm::ShellTreeViewEditing(TObject*, const std::string&, bool& allowEdit) { allowEdit = false; }
@@ -141,7 +146,9 @@ void TEXIFOvrelMainForm::UpdateColumns()
         TListColumn* column = columns->Add();
         column->SetCaption(row->Caption);
         column->SetWidth(row->Width);
-        column->SetAlignment(row->Alignment == 1 ? taRightJustify : row->Alignment == 2 ? taCenter : taLeftJustify);
+        column->SetAlignment(row->Alignment == core::AlignRight    ? taRightJustify
+                             : row->Alignment == core::AlignCenter ? taCenter
+                                                                   : taLeftJustify);
         column->Tag = reinterpret_cast<std::intptr_t>(row);
     }
     // While a read runs the model's list is half filled: its end fills the rows.
@@ -296,7 +303,7 @@ void TEXIFOvrelMainForm::ListViewDblClick(TObject*)
 
 void TEXIFOvrelMainForm::ListViewKeyDown(TObject* sender, std::uint16_t& key, TShiftState)
 {
-    if (key == 13)
+    if (key == ui::VK_RETURN)
         ListViewDblClick(sender);
 }
 

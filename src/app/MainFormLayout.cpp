@@ -281,8 +281,7 @@ void TEXIFOvrelMainForm::FormClose(TObject*, TCloseAction&)
     // stops only once the read has unwound.
     if (FReading) {
         FClosing = true;
-        RestartRead = false;
-        Progress->Cancel();
+        CancelRead(false);
     }
     StoreLayout();
 }

@@ -59,8 +59,6 @@ public:
     void ApplyColumns();
     void Localize() override;
 
-    [[nodiscard]] const TColumnListModel& GetColumnList() const { return FColumns; }
-
     void FormCreate(toolkit::TObject* sender);
     void FormActivate(toolkit::TObject* sender);
     void BuildColumnList();

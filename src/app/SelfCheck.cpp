@@ -14,7 +14,6 @@
 #include "toolkit/ComCtrls.h"
 #include "toolkit/StdCtrls.h"
 
-#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>

@@ -1,6 +1,5 @@
 #include "app/StartUp.h"
 
-#include "app/Config.h"
 #include "app/DateTimeEdit.h"
 #include "app/EditProperties.h"
 #include "app/Localizer.h"

@@ -2,7 +2,6 @@
 // The program's start-up and shut-down order.
 
 #include "app/Framework.h"
-#include "app/VekForm.h"
 
 #include <functional>
 

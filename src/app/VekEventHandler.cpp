@@ -72,10 +72,10 @@ void TVekCmMouseEvent::Dispatch(TMessage& message)
 {
     if (message.Msg == CM_MOUSEENTER || message.Msg == CM_MOUSELEAVE) {
         // An event may free this handler, alone or with its control: then nothing of it may be touched.
-        const std::weak_ptr<int> alive = AliveToken();
+        const TComponentRef<TVekCmMouseEvent> self(this);
         TControl* control = GetControl();
         (message.Msg == CM_MOUSEENTER ? OnMouseEnter : OnMouseLeave)(control);
-        if (alive.expired())
+        if (self.Get() == nullptr)
             return;
     }
     TVekEventHandler::Dispatch(message);

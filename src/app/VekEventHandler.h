@@ -4,8 +4,6 @@
 
 #include "toolkit/Controls.h"
 
-#include <memory>
-
 namespace ovrel::app {
 
 /// Hooks the window procedure of its control: its own message handlers see each message first, and every
@@ -30,8 +28,6 @@ protected:
     void Notification(toolkit::TComponent* component, toolkit::TOperation operation) override;
     /// Unhooks while the control is still whole when the handler is freed on its own.
     void BeforeDestruction() override;
-    /// Expires when the handler is freed, so a descendant can tell that an event freed it.
-    [[nodiscard]] std::weak_ptr<int> AliveToken() const { return FAlive; }
 
 private:
     void Hook();
@@ -40,7 +36,6 @@ private:
 
     toolkit::TControl* FControl = nullptr;
     toolkit::TWndMethod FSavedWindowProc;
-    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };
 
 /// Called with the control the mouse entered or left.

@@ -12,10 +12,6 @@ using namespace ovrel::toolkit;
 
 namespace {
 
-constexpr std::uint8_t AlignLeft = 0;
-constexpr std::uint8_t AlignRight = 1;
-constexpr std::uint8_t AlignCenter = 2;
-
 constexpr std::uint16_t GroupFile = 0x01;
 constexpr std::uint16_t GroupCamera = 0x02;
 constexpr std::uint16_t GroupPhoto = 0x04;

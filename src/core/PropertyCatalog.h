@@ -15,6 +15,11 @@
 
 namespace ovrel::core {
 
+/// TEXIFPropertyInfo::Alignment: how the image list aligns the property's column.
+inline constexpr std::uint8_t AlignLeft = 0;
+inline constexpr std::uint8_t AlignRight = 1;
+inline constexpr std::uint8_t AlignCenter = 2;
+
 struct TEXIFPropertyInfo {
     std::uint32_t Id = 0;
     std::uint16_t Group = 0;  // one bit of a group mask
@@ -22,7 +27,7 @@ struct TEXIFPropertyInfo {
     std::string Caption;
     std::int32_t Column = -1;  // image-list column, -1 when not shown
     std::int32_t Width = 100;
-    std::uint8_t Alignment = 0;  // 0 left, 1 right, 2 centred
+    std::uint8_t Alignment = AlignLeft;
     std::uint8_t Editable = 0;  // 1 when the edit dialog offers it
 };
 

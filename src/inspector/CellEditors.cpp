@@ -21,22 +21,6 @@ namespace ovrel::inspector {
 
 namespace {
 
-// The editor's canvas holds a DC of its window while drawn on; it goes back after each drawing.
-class CanvasUse {
-public:
-    explicit CanvasUse(TCanvas* canvas) : FCanvas(canvas) {}
-    ~CanvasUse()
-    {
-        if (auto* control = dynamic_cast<TControlCanvas*>(FCanvas))
-            control->FreeHandle();
-    }
-    CanvasUse(const CanvasUse&) = delete;
-    CanvasUse& operator=(const CanvasUse&) = delete;
-
-private:
-    TCanvas* FCanvas;
-};
-
 // The text the window can show: one line, its breaks as blanks.
 std::string OneLine(const std::string& text)
 {
@@ -166,7 +150,8 @@ void TCellEditor::WMEraseBkgnd(TMessage& message)
 void TCellEditor::WMPaint(TMessage& message)
 {
     TWinControl::WMPaint(message);
-    CanvasUse use(GetCanvas());
+    // The editor's canvas holds a DC of its window while drawn on; it goes back after each drawing.
+    const TCanvasDCRelease release(GetCanvas());
     PaintOver();
 }
 

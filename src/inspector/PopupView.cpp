@@ -24,13 +24,6 @@ namespace {
 
 bool Inside(const TRect& rect, int x, int y) { return ui::PtInRect(&rect, TPoint{x, y}) != ui::FALSE; }
 
-// A control's canvas drawn on outside a paint holds a DC of the window until it is given back.
-void GiveBackCanvasDC(TCanvas* canvas)
-{
-    if (auto* control = dynamic_cast<TControlCanvas*>(canvas))
-        control->FreeHandle();
-}
-
 PopupView::TSmallButton* MakeButton(TWinControl* parent, const TRect& bounds, const TNotifyEvent& onClick)
 {
     auto* button = new PopupView::TSmallButton(parent);
@@ -721,10 +714,10 @@ void TColorPopup::MouseMove(TShiftState shift, int x, int y)
     TPopupView::MouseMove(shift, x, y);
     if (!HandleAllocated())
         return;
+    const TCanvasDCRelease release(GetCanvas());
     int column = 0;
     int row = 0;
     ShowColorInfo(PaletteCellAt(x, y, column, row) ? PaletteColor(column, row) : FSelectedColor);
-    GiveBackCanvasDC(GetCanvas());
 }
 
 void TColorPopup::SelectAt(int x, int y)

@@ -55,9 +55,8 @@ template <class D> void RedrawValue(D* display)
 {
     if (display->Canvas == nullptr)
         return;
+    const TCanvasDCRelease release(display->Canvas);
     display->DrawValue();
-    if (auto* canvas = dynamic_cast<TControlCanvas*>(display->Canvas))
-        canvas->FreeHandle();
 }
 
 }  // namespace

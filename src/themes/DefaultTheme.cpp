@@ -2,11 +2,11 @@
 
 #include "themes/ThemeManager.h"
 #include "themes/ThemeUtils.h"
-#include "themes/Themes_p.h"
 
 #include "toolbars/DockableWindow.h"
 #include "toolbars/VerticalText.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 
@@ -19,8 +19,6 @@ namespace ovrel::themes {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
-using detail::TOwnedObject;
-using detail::TSavedDC;
 using toolbars::dhDouble;
 using toolbars::dhNone;
 
@@ -104,7 +102,7 @@ TRect Shifted(TRect r, int dx, int dy)
 
 void DrawGlyph(TCanvas& canvas, std::span<const BYTE> rows, int x, int y, TColor color)
 {
-    TOwnedObject brush(CreateSolidBrush(ResolveColor(color)));
+    ui::OwnedObject brush(CreateSolidBrush(ResolveColor(color)));
     DrawMonoGlyph(canvas.GetHandle(), rows, x, y, brush.Get());
 }
 
@@ -136,7 +134,7 @@ template <std::size_t N> std::array<TPoint, N> Moved(std::array<TPoint, N> point
 void DrawTextIn(TCanvas& canvas, std::string_view text, TRect rect, UINT format, TColor color)
 {
     HDC dc = canvas.GetHandle();
-    TSavedDC saved(dc);
+    ui::SavedDC saved(dc);
     SelectObject(dc, canvas.GetFont()->GetHandle());
     SetTextColor(dc, ResolveColor(color));
     SetBkMode(dc, TRANSPARENT);
@@ -147,7 +145,7 @@ void DrawTextIn(TCanvas& canvas, std::string_view text, TRect rect, UINT format,
 void DrawRotatedText(TCanvas& canvas, std::string_view text, const TRect& rect, UINT format, TColor color)
 {
     HDC dc = canvas.GetHandle();
-    TSavedDC saved(dc);
+    ui::SavedDC saved(dc);
     SelectObject(dc, canvas.GetFont()->GetHandle());
     SetTextColor(dc, ResolveColor(color));
     SetBkMode(dc, TRANSPARENT);
@@ -162,7 +160,7 @@ void TTBXDefaultTheme::UpdateColors() { FToolbarColor = ToolbarFillColor(); }
 
 void TTBXDefaultTheme::Dispatch(TMessage& message)
 {
-    if (message.Msg == WM_TBX_THEMENOTIFY && message.WParam == 2)
+    if (message.Msg == WM_TBX_THEMENOTIFY && message.WParam == TSC_CHANGE)
         UpdateColors();
     TTBXTheme::Dispatch(message);
 }
@@ -728,7 +726,7 @@ void TTBXDefaultTheme::PaintFloatingBorder(TCanvas& canvas, const TRect& rect, c
     }
     HDC dc = canvas.GetHandle();
     if ((info.RedrawPart & FWR_BORDER) != 0) {
-        TSavedDC saved(dc);
+        ui::SavedDC saved(dc);
         TRect inner = rect;
         InflateRect(&inner, -info.FloatingBorderSize.x, -info.FloatingBorderSize.y);
         ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
@@ -742,7 +740,7 @@ void TTBXDefaultTheme::PaintFloatingBorder(TCanvas& canvas, const TRect& rect, c
     if (SystemParametersInfo(SPI_GETGRADIENTCAPTIONS, 0, &gradient, 0) == FALSE)
         gradient = FALSE;
     if ((info.RedrawPart & FWR_CAPTION) != 0) {
-        TSavedDC saved(dc);
+        ui::SavedDC saved(dc);
         const TRect captionRect = GetCaptionRect(info, true, close);
         if (close) {
             const TRect button = GetCloseButtonRect(info, true);

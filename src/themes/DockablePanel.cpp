@@ -5,8 +5,8 @@
 #include "themes/Nexus.h"
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -416,7 +416,7 @@ void TTBXDockablePanel::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     TFramePaintInfo info;
     GetFrameInfo(info);
     const HWND handle = GetHandle();
-    const detail::TSavedDC saved(dc);
+    const ui::SavedDC saved(dc);
     if (!drawToDC) {
         ClipToNonClientUpdateRegion(handle, dc, clip);
         const TRect inner = GetClientInset(handle);
@@ -509,7 +509,8 @@ void TTBXDockablePanel::WMNCHitTest(TMessage& message)
     TCustomControl::WMNCHitTest(message);
     TRect window{};
     GetWindowRect(GetHandle(), &window);
-    const TPoint p{GET_X_LPARAM(message.LParam) - window.left, GET_Y_LPARAM(message.LParam) - window.top};
+    const TPoint screen = PointFromLParam(message.LParam);
+    const TPoint p{screen.x - window.left, screen.y - window.top};
     message.Result = DockedHitTest(p, message.Result);
 }
 
@@ -600,8 +601,8 @@ void TTBXDockablePanel::Reframe()
 void TTBXDockablePanel::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1: BeginUpdate(); break;
-    case 3:
+    case TSC_BEFORECHANGE: BeginUpdate(); break;
+    case TSC_AFTERCHANGE:
         EndUpdate();
         Reframe();
         Invalidate();

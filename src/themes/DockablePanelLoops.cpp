@@ -28,12 +28,6 @@ using namespace ovrel::ui;
 
 namespace {
 
-TPoint MessagePos()
-{
-    const DWORD pos = GetMessagePos();
-    return TPoint{GET_X_LPARAM(static_cast<LPARAM>(pos)), GET_Y_LPARAM(static_cast<LPARAM>(pos))};
-}
-
 TRect ScreenClientRect(TWinControl& control)
 {
     const TPoint origin = control.ClientToScreen(TPoint{0, 0});
@@ -140,7 +134,7 @@ public:
         if (size != Current())
             FPanel.ApplyDockedSize(FVertical, size);
         const TRect client = ScreenClientRect(*dock);
-        const TPoint cursor = MessagePos();
+        const TPoint cursor = GetMessagePoint();
         FStartCursor = TPoint{std::clamp<int>(cursor.x, client.left, std::max(client.left, client.right - 1)),
                               std::clamp<int>(cursor.y, client.top, std::max(client.top, client.bottom - 1))};
         FStartBounds = FPanel.GetBoundsRect();
@@ -398,7 +392,7 @@ public:
         if (length < minima || length > maxima)
             return;
         FLive = live;
-        FStartCursor = MessagePos();
+        FStartCursor = GetMessagePoint();
         FCapture = std::make_unique<TCaptureHold>(FPanel.GetHandle());
         FActive = true;
         FPanel.FSplitting = true;

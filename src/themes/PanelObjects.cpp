@@ -201,14 +201,8 @@ void TTBXPanelObject::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (active == nullptr || !GetParent()->ContainsControl(active))
         return;
     // The focus comes from the mouse: the object is in view already.
-    FFocusingByMouse = true;
-    try {
-        SetFocus();
-    } catch (...) {
-        FFocusingByMouse = false;
-        throw;
-    }
-    FFocusingByMouse = false;
+    const TRestore byMouse(FFocusingByMouse, true);
+    SetFocus();
 }
 
 void TTBXPanelObject::MouseUp(TMouseButton button, TShiftState shift, int x, int y)

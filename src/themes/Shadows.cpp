@@ -1,5 +1,6 @@
 #include "themes/Shadows.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -196,27 +197,22 @@ void TShadow::Render()
     if (width <= 0 || height <= 0)
         return;
     // The buffer lives only while the platform takes the picture.
-    ui::HDC screen = ui::GetDC(nullptr);
-    ui::HDC memory = ui::CreateCompatibleDC(screen);
-    ui::HBITMAP bitmap = ui::CreateCompatibleBitmap(screen, width, height);
-    ui::HGDIOBJ old = ui::SelectObject(memory, bitmap);
+    const ui::ClientDC screen(nullptr);
+    const ui::BufferDC buffer(screen.Get(), width, height);
     // Black pixels with their alpha in the top byte: premultiplied, as the per-pixel blend reads them.
     const std::vector<std::uint8_t> alpha = FillBuffer();
     std::vector<std::uint32_t> pixels(alpha.size());
     std::transform(alpha.begin(), alpha.end(), pixels.begin(),
                    [](std::uint8_t a) { return static_cast<std::uint32_t>(a) << 24; });
-    (void)ui::SetBitmapBits(bitmap, static_cast<ui::DWORD>(pixels.size() * sizeof(std::uint32_t)), pixels.data());
+    (void)ui::SetBitmapBits(buffer.GetBitmap(), static_cast<ui::DWORD>(pixels.size() * sizeof(std::uint32_t)),
+                            pixels.data());
     const ui::POINT position{GetLeft(), GetTop()};
     const ui::SIZE size{width, height};
     const ui::POINT origin{0, 0};
     ui::BLENDFUNCTION blend;
     blend.SourceConstantAlpha = FOpacity;
     blend.AlphaFormat = ui::AC_SRC_ALPHA;
-    ui::UpdateLayeredWindow(handle, screen, &position, &size, memory, &origin, 0, &blend, ui::ULW_ALPHA);
-    ui::SelectObject(memory, old);
-    ui::DeleteObject(bitmap);
-    ui::DeleteDC(memory);
-    ui::ReleaseDC(nullptr, screen);
+    ui::UpdateLayeredWindow(handle, screen.Get(), &position, &size, buffer.Get(), &origin, 0, &blend, ui::ULW_ALPHA);
 }
 
 void TShadow::ShowAfter(ui::HWND window)

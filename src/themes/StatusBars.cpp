@@ -539,7 +539,7 @@ void TTBXCustomStatusBar::WMNCHitTest(TMessage& message)
     TCustomControl::WMNCHitTest(message);
     if (message.Result != HTCLIENT || !IsGripShown())
         return;
-    const TPoint screen = Point(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam));
+    const TPoint screen = PointFromLParam(message.LParam);
     const TRect grip = GetGripRect();
     if (PtInRect(&grip, ScreenToClient(screen)) != FALSE)
         message.Result = HTBOTTOMRIGHT;

@@ -18,12 +18,18 @@ namespace ovrel::themes {
 
 // ---- Messages and view types ------------------------------------------------------------------------------
 
-/// To theme objects and the nexus (not to windows). WParam 1, 2, 3: the steps of a system change, in that
-/// order; 4 the application became active, 5 inactive. Also sent once to a theme on its first acquisition
-/// with WParam = the application's active flag (1 or 0).
+/// To theme objects and the nexus (not to windows). WParam one of the TSC_ codes below. Also sent once to a
+/// theme on its first acquisition with WParam = the application's active flag (1 or 0).
 inline constexpr std::uint32_t WM_TBX_THEMENOTIFY = 0x538;
 /// From the nexus to every registered themed control, with the WParam of the notification.
 inline constexpr std::uint32_t WM_TBX_THEMECHANGED = 0x53A;
+/// The WParam of WM_TBX_THEMENOTIFY and WM_TBX_THEMECHANGED: the three steps of a system change, in this
+/// order (before, the colours change, after), then the application becoming active or inactive.
+inline constexpr std::uintptr_t TSC_BEFORECHANGE = 1;
+inline constexpr std::uintptr_t TSC_CHANGE = 2;
+inline constexpr std::uintptr_t TSC_AFTERCHANGE = 3;
+inline constexpr std::uintptr_t TSC_APPACTIVATE = 4;
+inline constexpr std::uintptr_t TSC_APPDEACTIVATE = 5;
 /// Answered by a window that shows a view: its view type.
 inline constexpr std::uint32_t WM_TBX_GETVIEWTYPE = 0x4ED;
 /// Answered with Result 1 and the colour in WParam by controls that have an effective colour.

@@ -4,6 +4,7 @@
 
 #include "toolbars/PlatformSettings.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
@@ -94,18 +95,19 @@ void TTBXThemeManager::NotifyThemeChange()
 {
     if (FNotifies.empty())
         return;
-    Broadcast(WM_TBX_THEMENOTIFY, 1, 0);
-    Broadcast(WM_TBX_THEMENOTIFY, 2, 0);
-    Broadcast(WM_TBX_THEMENOTIFY, 3, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_BEFORECHANGE, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_CHANGE, 0);
+    Broadcast(WM_TBX_THEMENOTIFY, TSC_AFTERCHANGE, 0);
 }
 
 void TTBXThemeManager::RefreshColors()
 {
     TColorState& s = State();
     // System colours are resolved on every use, so nothing cached needs refreshing here.
-    HDC screen = GetDC(nullptr);
-    const int bits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
-    ReleaseDC(nullptr, screen);
+    const int bits = [] {
+        const ClientDC screen(nullptr);
+        return GetDeviceCaps(screen.Get(), BITSPIXEL) * GetDeviceCaps(screen.Get(), PLANES);
+    }();
     s.LowColorDisplay = bits < 12;
     s.WhiteButtonFace = GetSysColor(COLOR_BTNFACE) == RGB(255, 255, 255);
     s.PlainColors = s.LowColorDisplay || s.WhiteButtonFace;
@@ -186,7 +188,9 @@ void TTBXThemeManager::WndProc(TMessage& message)
         RefreshColors();
         NotifyThemeChange();
         break;
-    case WM_ACTIVATEAPP: Broadcast(WM_TBX_THEMENOTIFY, message.WParam != 0 ? 4 : 5, 0); break;
+    case WM_ACTIVATEAPP:
+        Broadcast(WM_TBX_THEMENOTIFY, message.WParam != 0 ? TSC_APPACTIVATE : TSC_APPDEACTIVATE, 0);
+        break;
     default: break;
     }
     message.Result = DefWindowProc(FWindowHandle, message.Msg, message.WParam, message.LParam);

@@ -1,9 +1,8 @@
 #include "themes/ThemeUtils.h"
 
-#include "themes/Themes_p.h"
-
 #include "toolbars/DragFrames.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Lifetime.h"
 #include "platform/ui/SysTables.h"
@@ -17,7 +16,6 @@ namespace ovrel::themes {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
-using detail::TOwnedObject;
 
 namespace {
 
@@ -114,8 +112,8 @@ void DitherRect(TCanvas& canvas, const TRect& rect, TColor c1, TColor c2)
             pixel[2] = GetRValue(c);
             pixel[3] = 0xFF;
         }
-    TOwnedObject pattern(CreateBitmap(8, 8, 1, 32, bits.data()));
-    TOwnedObject brush(CreatePatternBrush(pattern.Get()));
+    ui::OwnedObject pattern(CreateBitmap(8, 8, 1, 32, bits.data()));
+    ui::OwnedObject brush(CreatePatternBrush(pattern.Get()));
     FillRect(canvas.GetHandle(), &rect, brush.Get());
 }
 

@@ -4,8 +4,8 @@
 #include "themes/ThemeManager.h"
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedViewers.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/VisualStyles.h"
@@ -163,7 +163,7 @@ void DrawParentBackground(TControl* control, ui::HDC dc, const TRect& rect)
     }
     if (auto* dock = dynamic_cast<toolbars::TTBDock*>(parent)) {
         // In the dock's coordinates: the part of its background that lies behind the control.
-        detail::TSavedDC saved(dc);
+        ui::SavedDC saved(dc);
         ui::OffsetWindowOrgEx(dc, control->GetLeft(), control->GetTop(), nullptr);
         TRect behind = rect;
         ui::OffsetRect(&behind, control->GetLeft(), control->GetTop());
@@ -211,12 +211,12 @@ int GetPopupMargin(const toolbars::TTBItemViewer* viewer)
     const TTBXTheme* theme = CurrentTheme();
     const int margin = theme != nullptr ? 2 * theme->GetIntegerMetric(IM_MENUPADDINGY) : 0;
 
-    ui::HDC dc = ui::GetDC(nullptr);
-    ui::HGDIOBJ oldFont = ui::SelectObject(dc, viewer->GetView()->GetFont()->GetHandle());
     ui::TEXTMETRIC metrics;
-    ui::GetTextMetrics(dc, &metrics);
-    ui::SelectObject(dc, oldFont);
-    ui::ReleaseDC(nullptr, dc);
+    {
+        const ui::ClientDC screen(nullptr);
+        const ui::SelectedObject font(screen.Get(), viewer->GetView()->GetFont()->GetHandle());
+        ui::GetTextMetrics(screen.Get(), &metrics);
+    }
 
     const int textHeight = metrics.tmHeight + metrics.tmExternalLeading + margin;
     const int imageHeight = image.cy + margin;

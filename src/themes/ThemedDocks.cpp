@@ -6,8 +6,8 @@
 #include "themes/ThemeUtils.h"
 #include "themes/ThemedCommon.h"
 #include "themes/ThemedToolbars.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -16,6 +16,7 @@
 #include "toolbars/PlatformSettings.h"
 #include "toolbars/PrintEmulation.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -84,7 +85,7 @@ void TTBXDock::DrawBackground(HDC dc, const TRect& rect)
 {
     if (FUseParentBackground) {
         // rect and the DC are in the parent's coordinates; the parent's background is asked for in this dock's.
-        const detail::TSavedDC saved(dc);
+        const ui::SavedDC saved(dc);
         OffsetWindowOrgEx(dc, -GetLeft(), -GetTop(), nullptr);
         TRect own = rect;
         OffsetRect(&own, -GetLeft(), -GetTop());
@@ -120,14 +121,14 @@ void TTBXDock::Dispatch(TMessage& message)
 void TTBXDock::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1:
-        // Each toolbar takes its new sizes at step 3; the dock arranges once for all of them.
+    case TSC_BEFORECHANGE:
+        // Each toolbar takes its new sizes after the change; the dock arranges once for all of them.
         if (!FThemeUpdating) {
             FThemeUpdating = true;
             BeginUpdate();
         }
         break;
-    case 3:
+    case TSC_AFTERCHANGE:
         if (FThemeUpdating) {
             for (int i = 0; i < GetControlCount(); ++i)
                 if (auto* toolbar = dynamic_cast<TTBXToolbar*>(GetControl(i)))
@@ -209,11 +210,11 @@ void TTBXFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigne
     if (!HandleAllocated())
         return;
     const HWND handle = GetHandle();
-    const bool ownDC = !drawToDC || dc == nullptr;
-    if (ownDC)
-        dc = GetWindowDC(handle);
+    std::optional<WindowDC> ownDC;
+    if (!drawToDC || dc == nullptr)
+        dc = ownDC.emplace(handle).Get();
     {
-        const detail::TSavedDC saved(dc);
+        const ui::SavedDC saved(dc);
         if (!drawToDC)
             ClipToNonClientUpdateRegion(handle, dc, clip);
         IntersectClipRect(dc, 0, 0, GetWidth(), GetHeight());
@@ -245,8 +246,6 @@ void TTBXFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigne
         theme->PaintFloatingBorder(canvas, TRect{0, 0, GetWidth(), GetHeight()}, info);
         canvas.SetHandle(nullptr);
     }
-    if (ownDC)
-        ReleaseDC(handle, dc);
 }
 
 void TTBXFloatingWindowParent::Dispatch(TMessage& message)

@@ -7,8 +7,8 @@
 #include "themes/ThemedCommon.h"
 #include "themes/ThemedItems.h"
 #include "themes/ThemedViewers.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -161,7 +161,7 @@ void TTBXPopupWindow::PaintFrame(HDC dc)
     info.ParentRect = GetParentItemRect();
     info.WindowRect = TRect{0, 0, bounds.right - bounds.left, bounds.bottom - bounds.top};
     const TPoint border = theme->GetViewBorder(info.ViewType);
-    const detail::TSavedDC saved(dc);
+    const ui::SavedDC saved(dc);
     ExcludeClipRect(dc, border.x, border.y, info.WindowRect.right - border.x, info.WindowRect.bottom - border.y);
     theme->PaintPopupNCArea(handle, dc, info);
 }
@@ -199,11 +199,10 @@ void TTBXPopupWindow::WMEraseBkgnd(TMessage& message)
 void TTBXPopupWindow::WMNCPaint(TMessage& message)
 {
     const HWND handle = GetHandle();
-    HDC dc = GetWindowDC(handle);
-    Assert(dc != nullptr, "TTBXPopupWindow.WMNCPaint");
-    ClipToNonClientUpdateRegion(handle, dc, reinterpret_cast<HRGN>(message.WParam));
-    PaintFrame(dc);
-    ReleaseDC(handle, dc);
+    const WindowDC dc(handle);
+    Assert(dc.Get() != nullptr, "TTBXPopupWindow.WMNCPaint");
+    ClipToNonClientUpdateRegion(handle, dc.Get(), reinterpret_cast<HRGN>(message.WParam));
+    PaintFrame(dc.Get());
     message.Result = 0;
 }
 

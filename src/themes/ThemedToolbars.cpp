@@ -8,8 +8,8 @@
 #include "themes/ThemedDocks.h"
 #include "themes/ThemedItems.h"
 #include "themes/ThemedPopups.h"
-#include "themes/Themes_p.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -272,7 +272,7 @@ void TTBXToolbar::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     TFramePaintInfo info;
     GetFrameInfo(info);
     const HWND handle = GetHandle();
-    const detail::TSavedDC saved(dc);
+    const ui::SavedDC saved(dc);
     if (!drawToDC) {
         ClipToNonClientUpdateRegion(handle, dc, clip);
         // The client area as the frame leaves it, so the frame never paints over the items.
@@ -285,7 +285,7 @@ void TTBXToolbar::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     if (dock->UsingBackground()) {
         {
             // The dock draws in its parent's coordinates: move the origin to where the window lies there.
-            const detail::TSavedDC background(dc);
+            const ui::SavedDC background(dc);
             const TPoint origin = ClientToParent(TPoint{0, 0}, dock->GetParent());
             const TRect inset = GetClientInset(handle);
             TRect inParent = window;
@@ -393,20 +393,20 @@ void TTBXToolbar::Dispatch(TMessage& message)
 void TTBXToolbar::WMTBXThemeChanged(TMessage& message)
 {
     switch (message.WParam) {
-    case 1:
+    case TSC_BEFORECHANGE:
         if (FThemeStep == TThemeStep::Idle) {
             FThemeStep = TThemeStep::Begun;
             BeginUpdate();
         }
         break;
-    case 3:
+    case TSC_AFTERCHANGE:
         if (FThemeStep == TThemeStep::Applied)
             FThemeStep = TThemeStep::Idle;  // the dock applied it already
         else
             ApplyThemeChange();
         break;
-    case 4:
-    case 5:
+    case TSC_APPACTIVATE:
+    case TSC_APPDEACTIVATE:
         if (GetMenuBar())
             Invalidate();
         break;

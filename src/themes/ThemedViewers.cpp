@@ -3,9 +3,9 @@
 #include "themes/Nexus.h"
 #include "themes/ThemedCommon.h"
 #include "themes/ThemedItems.h"
-#include "themes/Themes_p.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "toolbars/PlatformSettings.h"
@@ -22,9 +22,6 @@ using ui::HDC;
 using ui::UINT;
 
 namespace {
-
-int Width(const TRect& r) { return r.right - r.left; }
-int Height(const TRect& r) { return r.bottom - r.top; }
 
 bool HasStyle(const TTBCustomItem* item, TTBItemStyle bits) { return (item->GetItemStyle() & bits) != 0; }
 
@@ -70,7 +67,7 @@ bool TTBXItemViewer::IsPtInButtonPart(int x, int) const
     if (!HasStyle(GetItem(), itsSplitButton))
         return !HasStyle(GetItem(), itsSubmenu);
     const int dropPart = IsToolbarStyle() ? Metric(IM_SPLITDROPWIDTH) : ui::GetSystemMetrics(ui::SM_CXMENUCHECK);
-    return x < Width(GetBoundsRect()) - dropPart;
+    return x < ui::WidthOf(GetBoundsRect()) - dropPart;
 }
 
 int TTBXItemViewer::GetAccRole() const
@@ -125,13 +122,13 @@ void TTBXItemViewer::GetTextSize(TCanvas* canvas, const std::string& text, TSize
     HDC dc = canvas->GetHandle();
     if (rotated) {
         const int fontHeight = MetricsOf(canvas).tmHeight;
-        detail::TSavedDC saved(dc);
-        detail::TOwnedObject vertical(CreateVerticalFont(dc));
+        ui::SavedDC saved(dc);
+        ui::OwnedObject vertical(CreateVerticalFont(dc));
         if (vertical.Get() != nullptr)
             ui::SelectObject(dc, vertical.Get());
         TRect bounds{0, 0, 1, 0};
         ui::DrawText(dc, text, &bounds, ui::DT_CALCRECT | ui::DT_SINGLELINE);  // '&' marks processed
-        size = TSize{fontHeight, Width(bounds)};
+        size = TSize{fontHeight, ui::WidthOf(bounds)};
         return;
     }
     TRect bounds{0, 0, 1, 0};
@@ -453,11 +450,11 @@ void TTBXItemViewer::TPaintPass::PaintButtonCaption()
     } else if (FImageShown) {
         rect.top = FContent.top + FImage.cy + 1 + (FRotated ? 3 : 0);
         rect.top += (FContent.bottom - rect.top - FText.cy) / 2;
-        rect.left = FContent.left + (Width(FContent) - FText.cx) / 2;
+        rect.left = FContent.left + (ui::WidthOf(FContent) - FText.cx) / 2;
         format &= ~ui::DT_VCENTER;
     } else {
-        rect.left = FContent.left + (Width(FContent) - FText.cx) / 2;
-        rect.top = FContent.top + (Height(FContent) - FText.cy) / 2;
+        rect.left = FContent.left + (ui::WidthOf(FContent) - FText.cx) / 2;
+        rect.top = FContent.top + (ui::HeightOf(FContent) - FText.cy) / 2;
     }
     rect.right = rect.left + FText.cx;
     rect.bottom = rect.top + FText.cy;
@@ -479,7 +476,7 @@ void TTBXItemViewer::TPaintPass::PaintMenuCaption()
     FFormat |= ui::DT_VCENTER;
     FCaptionRect.left += Metric(IM_MENUIMAGEGAP) + Metric(IM_MENUCAPTIONINDENT);
     const ui::TEXTMETRIC metrics = MetricsOf(FCanvas);
-    if (Metric(IM_MENUPADDINGY) == Height(FContent) - metrics.tmHeight - metrics.tmExternalLeading)
+    if (Metric(IM_MENUPADDINGY) == ui::HeightOf(FContent) - metrics.tmHeight - metrics.tmExternalLeading)
         --FCaptionRect.bottom;
     FCaptionRect.top += metrics.tmExternalLeading;
     if (FCaptionShown) {
@@ -497,7 +494,7 @@ void TTBXItemViewer::TPaintPass::PaintShortCut()
     TSize size;
     FViewer.GetTextSize(FCanvas, shortCut, size, FStateFlags, false, FFormat);
     TRect rect = FCaptionRect;
-    rect.right = FContent.right - Height(FClientRect);
+    rect.right = FContent.right - ui::HeightOf(FClientRect);
     rect.left = rect.right - size.cx;
     DrawCaption(rect, shortCut, FFormat, false);
 }
@@ -515,11 +512,11 @@ void TTBXItemViewer::TPaintPass::PaintImageOrCheckMark()
         else
             imageRect.bottom = imageRect.top + FImage.cy + 2;
     } else {
-        imageRect.right = imageRect.left + Height(FClientRect);
+        imageRect.right = imageRect.left + ui::HeightOf(FClientRect);
     }
     if (FImageShown) {
-        const int x = imageRect.left + (Width(imageRect) - FImage.cx) / 2;
-        const int y = imageRect.top + (Height(imageRect) - FImage.cy) / 2;
+        const int x = imageRect.left + (ui::WidthOf(imageRect) - FImage.cx) / 2;
+        const int y = imageRect.top + (ui::HeightOf(imageRect) - FImage.cy) / 2;
         FViewer.DrawItemImage(FCanvas, TRect{x, y, x + FImage.cx, y + FImage.cy}, FInfo);
     } else {
         FTheme.PaintCheckMark(*FCanvas, imageRect, FInfo);

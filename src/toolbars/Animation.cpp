@@ -2,6 +2,7 @@
 // that draws each step.
 #include "toolbars/Animation.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Services.h"
@@ -154,9 +155,8 @@ void SetRegion(HWND window, HRGN region)
 // Copies the captured image to the window at an offset.
 void ShowImage(const TAnimation& a, int x, int y)
 {
-    HDC dc = GetDCEx(a.Window, nullptr, DCX_WINDOW | DCX_CACHE);
-    BitBlt(dc, x, y, a.Width, a.Height, a.MemoryDC, 0, 0, SRCCOPY);
-    ReleaseDC(a.Window, dc);
+    const WindowDC dc(a.Window, nullptr, DCX_WINDOW | DCX_CACHE);
+    BitBlt(dc.Get(), x, y, a.Width, a.Height, a.MemoryDC, 0, 0, SRCCOPY);
 }
 
 // The final image, the capture freed, and the window told. Runs on the window's thread only.
@@ -213,10 +213,11 @@ void StartMenuAnimation(HWND window, int milliseconds, bool blend, std::uint8_t 
     GetWindowRect(window, &bounds);
     a.Width = bounds.right - bounds.left;
     a.Height = bounds.bottom - bounds.top;
-    HDC windowDC = GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);
-    a.Bitmap = CreateCompatibleBitmap(windowDC, a.Width, a.Height);
-    a.MemoryDC = CreateCompatibleDC(windowDC);
-    ReleaseDC(window, windowDC);
+    {
+        const WindowDC windowDC(window, nullptr, DCX_WINDOW | DCX_CACHE);
+        a.Bitmap = CreateCompatibleBitmap(windowDC.Get(), a.Width, a.Height);
+        a.MemoryDC = CreateCompatibleDC(windowDC.Get());
+    }
     a.OldBitmap = SelectObject(a.MemoryDC, a.Bitmap);
     SendMessage(window, WM_PRINT, reinterpret_cast<WPARAM>(a.MemoryDC),
                 PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);

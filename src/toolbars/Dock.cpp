@@ -1,5 +1,6 @@
 #include "toolbars/Dock.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -179,17 +180,11 @@ void TTBDock::ArrangeDockedWindows()
 void TTBDock::TakeThickness(int thickness)
 {
     // Taking the new thickness realigns the dock; the rows do not depend on it, so nothing is laid out again.
-    FChangingSize = true;
-    try {
-        if (IsVertical())
-            ChangeSize(thickness, GetHeight());
-        else
-            ChangeSize(GetWidth(), thickness);
-    } catch (...) {
-        FChangingSize = false;
-        throw;
-    }
-    FChangingSize = false;
+    const TRestore changingSize(FChangingSize, true);
+    if (IsVertical())
+        ChangeSize(thickness, GetHeight());
+    else
+        ChangeSize(GetWidth(), thickness);
 }
 
 void TTBDock::ChangeSize(int newWidth, int newHeight)
@@ -393,10 +388,9 @@ void TTBDock::WMNCCalcSize(TMessage& message)
 
 void TTBDock::WMNCPaint(TMessage& message)
 {
-    HDC dc = GetWindowDC(GetHandle());
-    ClipToNonClientUpdateRegion(GetHandle(), dc, reinterpret_cast<HRGN>(message.WParam));
-    PaintBoundLines(dc);
-    ReleaseDC(GetHandle(), dc);
+    const WindowDC dc(GetHandle());
+    ClipToNonClientUpdateRegion(GetHandle(), dc.Get(), reinterpret_cast<HRGN>(message.WParam));
+    PaintBoundLines(dc.Get());
     message.Result = 0;
 }
 
@@ -427,12 +421,10 @@ void TTBDock::PaintBoundLines(HDC dc)
     const RECT client = GetClientInset(GetHandle());
     if (client == r)
         return;
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-    HBRUSH brush = CreateSolidBrush(ColorToRGB(GetColor()));
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-    RestoreDC(dc, saved);
+    const OwnedObject brush(CreateSolidBrush(ColorToRGB(GetColor())));
+    FillRect(dc, &r, brush.Get());
 }
 
 void TTBDock::WMEraseBkgnd(TMessage& message)
@@ -443,15 +435,16 @@ void TTBDock::WMEraseBkgnd(TMessage& message)
     }
     auto* dc = reinterpret_cast<HDC>(message.WParam);
     const RECT client = GetClientRect();
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    // In the parent's coordinates, so that the picture runs on across docks side by side.
-    RECT inParent = client;
-    const POINT origin = ClientToParent(POINT{0, 0});
-    OffsetRect(&inParent, origin.x, origin.y);
-    SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
-    DrawBackground(dc, inParent);
-    RestoreDC(dc, saved);
+    {
+        const SavedDC saved(dc);
+        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+        // In the parent's coordinates, so that the picture runs on across docks side by side.
+        RECT inParent = client;
+        const POINT origin = ClientToParent(POINT{0, 0});
+        OffsetRect(&inParent, origin.x, origin.y);
+        SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+        DrawBackground(dc, inParent);
+    }
     message.Result = 1;
 }
 

@@ -579,28 +579,16 @@ void TTBCustomDockableWindow::ApplyRecalculatedSize(TSize size)
         if (anchors.Contains(akTop) && anchors.Contains(akBottom))
             height = GetHeight();
     }
-    ++FUpdatingBounds;
-    try {
-        SetBounds(GetLeft(), GetTop(), width, height);
-    } catch (...) {
-        --FUpdatingBounds;
-        throw;
-    }
-    --FUpdatingBounds;
+    const TRestore updating(FUpdatingBounds, FUpdatingBounds + 1);
+    SetBounds(GetLeft(), GetTop(), width, height);
 }
 
 void TTBCustomDockableWindow::PlaceInDock(const TRect& bounds, bool recalculate)
 {
-    ++FUpdatingBounds;
-    try {
-        SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
-        if (recalculate)
-            (void)ComputeSize(true, GetDockType(), FCurrentDock, false);
-    } catch (...) {
-        --FUpdatingBounds;
-        throw;
-    }
-    --FUpdatingBounds;
+    const TRestore updating(FUpdatingBounds, FUpdatingBounds + 1);
+    SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
+    if (recalculate)
+        (void)ComputeSize(true, GetDockType(), FCurrentDock, false);
 }
 
 void TTBCustomDockableWindow::Close()

@@ -3,6 +3,7 @@
 // the content, repainting on moves, and the base look that the themed windows replace.
 #include "toolbars/DockableWindow.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -23,8 +24,6 @@ namespace {
 
 // The close cross, 8 x 8, most significant bit leftmost.
 constexpr std::array<BYTE, 8> kCloseGlyph{0x00, 0xCC, 0x78, 0x30, 0x78, 0xCC, 0x00, 0x00};
-
-TPoint ScreenPointOf(LPARAM lParam) { return TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 // A raised strip of the grip, with the highlight carried to its far end.
 void DrawGripStrip(HDC dc, TRect strip, bool alongY)
@@ -124,7 +123,7 @@ void TTBCustomDockableWindow::WMNCHitTest(TMessage& message)
         TCustomControl::WMNCHitTest(message);
         return;
     }
-    const TPoint p = ScreenToWindow(ScreenPointOf(message.LParam));
+    const TPoint p = ScreenToWindow(PointFromLParam(message.LParam));
     const TRect client = GetClientInset(GetHandle());
     if (PtInRect(&client, p) != FALSE) {
         message.Result = HTCLIENT;
@@ -198,7 +197,7 @@ void TTBCustomDockableWindow::WMNCLButtonDown(TMessage& message)
 {
     if (FDocked && FCurrentDock != nullptr) {
         if (message.WParam == HT_TB_DRAGAREA && CanBeDragged()) {
-            const TPoint p = ScreenToClient(ScreenPointOf(message.LParam));
+            const TPoint p = ScreenToClient(PointFromLParam(message.LParam));
             RunDragLoop(p.x, p.y);
             message.Result = 0;
             return;
@@ -257,7 +256,7 @@ void TTBCustomDockableWindow::WMContextMenu(TMessage& message)
 {
     if (message.Result != 0)
         return;
-    const TPoint screen = ScreenPointOf(message.LParam);
+    const TPoint screen = PointFromLParam(message.LParam);
     const bool fromKeyboard = screen.x == -1 && screen.y == -1;
     if (!fromKeyboard) {
         const TPoint client = ScreenToClient(screen);
@@ -286,12 +285,13 @@ void TTBCustomDockableWindow::WMEraseBkgnd(TMessage& message)
     if (TWinControl* dockParent = FCurrentDock->GetParent())
         origin = dockParent->ScreenToClient(origin);
     TRect client = GetClientRect();
-    const int saved = SaveDC(dc);
-    IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
-    OffsetRect(&client, origin.x, origin.y);
-    SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
-    FCurrentDock->DrawBackground(dc, client);
-    RestoreDC(dc, saved);
+    {
+        const SavedDC saved(dc);
+        IntersectClipRect(dc, client.left, client.top, client.right, client.bottom);
+        OffsetRect(&client, origin.x, origin.y);
+        SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
+        FCurrentDock->DrawBackground(dc, client);
+    }
     message.Result = 1;
 }
 
@@ -307,18 +307,10 @@ void TTBCustomDockableWindow::WMMove(TMessage& message)
         const bool allInvalid = GetUpdateRect(handle, &update, FALSE) != FALSE && update == client;
         RedrawDockedFrame();
         if (!allInvalid && IsRectEmpty(&client) == FALSE) {
-            HDC windowDC = GetDC(handle);
-            HDC memory = CreateCompatibleDC(windowDC);
-            HBITMAP bitmap = CreateCompatibleBitmap(windowDC, client.right, client.bottom);
-            HGDIOBJ old = SelectObject(memory, bitmap);
-            Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(memory), 0);
-            Perform(WM_PAINT, reinterpret_cast<WPARAM>(memory), 0);
-            BitBlt(windowDC, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-            SelectObject(memory, old);
-            DeleteObject(bitmap);
-            DeleteDC(memory);
-            ReleaseDC(handle, windowDC);
-            ValidateRect(handle, nullptr);
+            PaintThroughBuffer(handle, client, [this](HDC dc) {
+                Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+                Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+            });
         }
     }
     if (FDisableOnMove == 0)
@@ -367,9 +359,8 @@ void TTBCustomDockableWindow::WMNCPaint(TMessage& message)
         DefaultHandler(message);
         return;
     }
-    HDC dc = GetWindowDC(GetHandle());
-    PaintDockedFrame(false, dc, reinterpret_cast<HRGN>(message.WParam));
-    ReleaseDC(GetHandle(), dc);
+    const WindowDC dc(GetHandle());
+    PaintDockedFrame(false, dc.Get(), reinterpret_cast<HRGN>(message.WParam));
     message.Result = 0;
 }
 
@@ -378,14 +369,15 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     if (!FDocked || FCurrentDock == nullptr || !HandleAllocated() || dc == nullptr)
         return;
     const HWND handle = GetHandle();
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     if (!drawToDC) {
         ClipToNonClientUpdateRegion(handle, dc, clip);
         const TRect inset = GetClientInset(handle);
         ExcludeClipRect(dc, inset.left, inset.top, inset.right, inset.bottom);
     }
     TRect r{0, 0, GetWidth(), GetHeight()};
-    HBRUSH face = CreateSolidBrush(ColorToRGB(GetColor()));
+    const OwnedObject faceBrush(CreateSolidBrush(ColorToRGB(GetColor())));
+    HBRUSH face = faceBrush.Get();
     if (FBorderStyle == TBorderStyle::bsSingle) {
         DrawEdge(dc, &r, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
     } else {
@@ -394,7 +386,7 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
     }
     if (FCurrentDock->UsingBackground() && FCurrentDock->GetBackgroundOnToolbars()) {
         // The inner ring shows the dock's background, continuous with the dock's own.
-        const int ring = SaveDC(dc);
+        const SavedDC ring(dc);
         TRect inner = r;
         InflateRect(&inner, -1, -1);
         ExcludeClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
@@ -404,7 +396,6 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
         OffsetRect(&inParent, origin.x - inset.left, origin.y - inset.top);
         SetWindowOrgEx(dc, origin.x - inset.left, origin.y - inset.top, nullptr);
         FCurrentDock->DrawBackground(dc, inParent);
-        RestoreDC(dc, ring);
     } else {
         FrameRect(dc, &r, face);
     }
@@ -439,8 +430,6 @@ void TTBCustomDockableWindow::PaintDockedFrame(bool drawToDC, HDC dc, HRGN clip)
                           GetSysColorBrush(COLOR_BTNTEXT));
         }
     }
-    DeleteObject(face);
-    RestoreDC(dc, saved);
 }
 
 }  // namespace ovrel::toolbars

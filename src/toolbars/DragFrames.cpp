@@ -1,5 +1,6 @@
 #include "toolbars/DragFrames.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 
@@ -20,9 +21,8 @@ HRGN FrameRegion(const TRect& r, TSize size)
     InflateRect(&inner, -size.cx, -size.cy);
     TRect clipped;
     IntersectRect(&clipped, &inner, &r);
-    HRGN hole = CreateRectRgnIndirect(&clipped);
-    CombineRgn(frame, frame, hole, RGN_DIFF);
-    DeleteObject(hole);
+    const OwnedObject hole(CreateRectRgnIndirect(&clipped));
+    CombineRgn(frame, frame, hole.Get(), RGN_DIFF);
     return frame;
 }
 
@@ -40,41 +40,29 @@ void InvertClip(HDC dc, HBRUSH brush)
 void DrawInvertFrame(HDC dc, const TRect* newRect, const TRect* oldRect, HBRUSH newBrush, HBRUSH oldBrush,
                      TSize newSize, TSize oldSize)
 {
-    HRGN newFrame = newRect != nullptr ? FrameRegion(*newRect, newSize) : CreateNullRegion();
+    const OwnedObject newFrame(newRect != nullptr ? FrameRegion(*newRect, newSize) : CreateNullRegion());
     if (oldBrush == nullptr)
         oldBrush = newBrush;
-    HRGN oldFrame = nullptr;
-    HRGN changed = nullptr;
-    if (oldRect != nullptr) {
-        oldFrame = FrameRegion(*oldRect, oldSize);
-        if (newBrush == oldBrush) {
-            // Only what differs between the two frames is touched, so a moving frame does not flicker.
-            changed = CreateNullRegion();
-            CombineRgn(changed, oldFrame, newFrame, RGN_XOR);
-        }
-    }
-    const int saved = SaveDC(dc);
-    if (newBrush != oldBrush && oldFrame != nullptr) {
-        SelectClipRgn(dc, oldFrame);
+    const OwnedObject oldFrame(oldRect != nullptr ? FrameRegion(*oldRect, oldSize) : nullptr);
+    // Only what differs between the two frames is touched, so a moving frame does not flicker.
+    const OwnedObject changed(oldRect != nullptr && newBrush == oldBrush ? CreateNullRegion() : nullptr);
+    if (changed.Get() != nullptr)
+        CombineRgn(changed.Get(), oldFrame.Get(), newFrame.Get(), RGN_XOR);
+    const SavedDC saved(dc);
+    if (newBrush != oldBrush && oldFrame.Get() != nullptr) {
+        SelectClipRgn(dc, oldFrame.Get());
         InvertClip(dc, oldBrush);
     }
-    SelectClipRgn(dc, changed != nullptr ? changed : newFrame);
+    SelectClipRgn(dc, changed.Get() != nullptr ? changed.Get() : newFrame.Get());
     InvertClip(dc, newBrush);
-    RestoreDC(dc, saved);
-    for (HRGN region : {newFrame, oldFrame, changed}) {
-        if (region != nullptr)
-            DeleteObject(region);
-    }
 }
 
 void DrawHalftoneDragRect(HDC dc, const TRect* newRect, const TRect* oldRect, TSize newSize, TSize oldSize)
 {
     static constexpr std::array<WORD, 8> kPattern{0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
-    HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, kPattern.data());
-    HBRUSH brush = CreatePatternBrush(bitmap);
-    DeleteObject(bitmap);
-    DrawInvertFrame(dc, newRect, oldRect, brush, nullptr, newSize, oldSize);
-    DeleteObject(brush);
+    const OwnedObject bitmap(CreateBitmap(8, 8, 1, 1, kPattern.data()));
+    const OwnedObject brush(CreatePatternBrush(bitmap.Get()));
+    DrawInvertFrame(dc, newRect, oldRect, brush.Get(), nullptr, newSize, oldSize);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -28,12 +28,6 @@ bool IsKeyMessage(UINT msg) { return msg >= WM_KEYFIRST && msg <= WM_KEYLAST; }
 
 bool IsOtherButtonMessage(UINT msg) { return msg >= WM_RBUTTONDOWN && msg <= WM_MBUTTONDBLCLK; }
 
-TPoint MessagePos()
-{
-    const DWORD pos = GetMessagePos();
-    return TPoint{GET_X_LPARAM(static_cast<LPARAM>(pos)), GET_Y_LPARAM(static_cast<LPARAM>(pos))};
-}
-
 TTBFloatingWindowParent* FrameOf(TWinControl* parent) { return dynamic_cast<TTBFloatingWindowParent*>(parent); }
 
 // The halftone outline on the desktop while a window is dragged or sized without moving live. The desktop is
@@ -395,17 +389,11 @@ void TTBCustomDockableWindow::TDragLoop::Apply(const TDragEvaluation& evaluation
         if (!FWindow.FSmoothDragging)
             dock->SetCommitPositions(true);
         // Only the one arrangement that follows the drop starts a row for it.
-        FWindow.FStartsNewRow = drop.StartsNewRow;
-        try {
-            if (FWindow.GetParent() != dock)
-                FWindow.SetParent(dock);
-            else
-                dock->ArrangeDockedWindows();
-        } catch (...) {
-            FWindow.FStartsNewRow = false;
-            throw;
-        }
-        FWindow.FStartsNewRow = false;
+        const TRestore startsNewRow(FWindow.FStartsNewRow, drop.StartsNewRow);
+        if (FWindow.GetParent() != dock)
+            FWindow.SetParent(dock);
+        else
+            dock->ArrangeDockedWindows();
     } else {
         FSplit.Allowed = false;
         FWindow.MoveFloatingTo(TPoint{evaluation.Outline.left, evaluation.Outline.top});
@@ -507,7 +495,7 @@ void TTBCustomDockableWindow::TResizeLoop::Run()
 
     FStartRect = FFrame.GetBoundsRect();
     FRect = FStartRect;
-    FStartCursor = MessagePos();
+    FStartCursor = GetMessagePoint();
     FCursor = FStartCursor;
     FThickness = FWindow.FloatingBorderSize();
     FCapture = std::make_unique<TCaptureHold>(FWindow.GetHandle());
@@ -569,16 +557,12 @@ void TTBCustomDockableWindow::TResizeLoop::Track(TPoint cursor)
 void TTBCustomDockableWindow::TResizeLoop::Apply(const TRect& rect)
 {
     // A size the hook settles on (a floating toolbar's wrap width) is laid out once, when the update ends.
-    FWindow.BeginUpdate();
-    try {
+    {
+        const TUpdateScope update(FWindow);
         FWindow.ResizeAccept();
         FFrame.SetBounds(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
         FWindow.SetBounds(0, 0, FFrame.GetClientWidth(), FFrame.GetClientHeight());
-    } catch (...) {
-        FWindow.EndUpdate();
-        throw;
     }
-    FWindow.EndUpdate();
     FWindow.MoveOnScreen(true);
 }
 

@@ -1,5 +1,6 @@
 #include "toolbars/FloatingWindow.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -7,14 +8,14 @@
 #include "toolbars/DockableWindow.h"
 #include "toolbars/PrintEmulation.h"
 
+#include <optional>
+
 namespace ovrel::toolbars {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 
 namespace {
-
-TPoint ScreenPointOf(LPARAM lParam) { return TPoint{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 bool GradientCaptions()
 {
@@ -138,7 +139,7 @@ void TTBFloatingWindowParent::WMNCHitTest(TMessage& message)
     TCustomForm::WMNCHitTest(message);
     TRect window{};
     GetWindowRect(GetHandle(), &window);
-    const TPoint screen = ScreenPointOf(message.LParam);
+    const TPoint screen = PointFromLParam(message.LParam);
     const TPoint p{screen.x - window.left, screen.y - window.top};
     message.Result = FloatingFrameHitTest(p, TSize{window.right - window.left, window.bottom - window.top}, Metrics(),
                                           message.Result);
@@ -164,7 +165,7 @@ void TTBFloatingWindowParent::WMNCLButtonDown(TMessage& message)
         return;
     }
     if (window != nullptr && hit == HT_TB_FLOATCAPTION) {
-        const TPoint p = window->ScreenToClient(ScreenPointOf(message.LParam));
+        const TPoint p = window->ScreenToClient(PointFromLParam(message.LParam));
         window->RunDragLoop(p.x, p.y);
         message.Result = 0;
         return;
@@ -300,10 +301,10 @@ void TTBFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigned
     if (!HandleAllocated())
         return;
     const HWND handle = GetHandle();
-    const bool ownDC = !drawToDC || dc == nullptr;
-    if (ownDC)
-        dc = GetWindowDC(handle);
-    const int saved = SaveDC(dc);
+    std::optional<WindowDC> ownDC;
+    if (!drawToDC || dc == nullptr)
+        dc = ownDC.emplace(handle).Get();
+    const SavedDC saved(dc);
     if (!drawToDC)
         ClipToNonClientUpdateRegion(handle, dc, clip);
     const TFloatingFrameMetrics metrics = Metrics();
@@ -315,12 +316,11 @@ void TTBFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigned
     if ((what & ffpBorder) != 0) {
         TRect r{0, 0, size.cx, size.cy};
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        const int band = SaveDC(dc);
+        const SavedDC band(dc);
         ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
         if (metrics.ShowCaption)
             ExcludeClipRect(dc, caption.left, caption.top, caption.right, caption.bottom);
         FillRect(dc, &r, face);
-        RestoreDC(dc, band);
     }
     const bool closeShown = metrics.ShowCaption && metrics.CloseButton;
     const TRect square = FloatingCloseButtonRect(size, metrics);
@@ -344,9 +344,6 @@ void TTBFloatingWindowParent::PaintFloatingFrame(bool drawToDC, HDC dc, unsigned
         TRect button{square.left, square.top + 2, square.right - 2, square.bottom - 2};
         DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (FCloseButtonDown ? DFCS_PUSHED : 0u));
     }
-    RestoreDC(dc, saved);
-    if (ownDC)
-        ReleaseDC(handle, dc);
 }
 
 }  // namespace ovrel::toolbars

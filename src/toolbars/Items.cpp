@@ -43,7 +43,7 @@ TTBItemOptions FixOptions(TTBItemOptions options)
 }
 
 // Runs f; an exception goes to the application's handler and no further.
-template <class F> void Guarded(F f)
+template <class F> void CatchToApplication(F f)
 {
     try {
         f();
@@ -134,7 +134,7 @@ void RunDeferredCall(WPARAM flag, LPARAM slot)
     while (!queue.empty() && queue.back().Kind == TDeferredSlot::TKind::Empty)
         queue.pop_back();
     // Nothing of the queue is touched once the call runs: it may free the last item, and the queue with it.
-    Guarded([&call, flag] {
+    CatchToApplication([&call, flag] {
         if (call.Kind == TDeferredSlot::TKind::Item)
             call.Item->Click();
         else if (call.Kind == TDeferredSlot::TKind::Viewer)
@@ -880,9 +880,9 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
             if (!levelLife.Expired() && (level->FItemStyle & itsInlineGroup) == 0) {
                 TTBCustomItem* linked = ResolveLinkSubitems(level);
                 if (linked != level)
-                    Guarded([linked, level] { linked->DoPopup(level, true); });
+                    CatchToApplication([linked, level] { linked->DoPopup(level, true); });
                 if (!levelLife.Expired())
-                    Guarded([level] { level->DoPopup(level, false); });
+                    CatchToApplication([level] { level->DoPopup(level, false); });
             }
             if (self.Expired())
                 return false;
@@ -899,7 +899,7 @@ bool TTBCustomItem::IsShortCut(TMessage& message)
             continue;
         if (!found->FEnabled)
             return false;
-        Guarded([found] { found->Click(); });
+        CatchToApplication([found] { found->Click(); });
         return true;
     }
     return false;

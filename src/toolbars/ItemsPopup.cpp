@@ -13,6 +13,7 @@
 #include "toolbars/View_p.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace ovrel::toolbars {
@@ -218,7 +219,7 @@ TWinControl* TTBCustomItem::CreatePopup(TTBView* parentView, TTBItemViewer* pare
 
 void TTBCustomItem::PopupEx(bool selectFirstItem, bool trackRightButton, TPoint point, TPopupAlignment alignment)
 {
-    std::unique_ptr<detail::TDoneActionGuard> done;
+    std::optional<detail::TDoneActionGuard> done;
     {
         TTBModalHandler handler(nullptr);
         std::unique_ptr<TWinControl> window(
@@ -234,7 +235,7 @@ void TTBCustomItem::PopupEx(bool selectFirstItem, bool trackRightButton, TPoint 
         } leave{view};
         view->SetState(static_cast<TTBViewState>(view->GetState() | ViewStateIgnoreNextMouseUp));
         handler.Loop(view, false, false, false, trackRightButton);
-        done = std::make_unique<detail::TDoneActionGuard>(view->GetDoneAction());
+        done.emplace(view->GetDoneAction());
     }
     ExecuteDoneAction(done->Take());
 }

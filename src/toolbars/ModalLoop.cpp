@@ -21,12 +21,6 @@ using detail::HasStyle;
 
 namespace {
 
-TPoint MessagePosition()
-{
-    const DWORD position = GetMessagePos();
-    return TPoint{static_cast<short>(position & 0xFFFF), static_cast<short>((position >> 16) & 0xFFFF)};
-}
-
 bool IsPress(UINT message)
 {
     return message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDOWN ||
@@ -77,7 +71,7 @@ ITBModalLoop& detail::DefaultModalLoop()
 
 TTBModalHandler::TTBModalHandler(HWND window)
 {
-    LastMousePos() = MessagePosition();
+    LastMousePos() = GetMessagePoint();
     if (window != nullptr) {
         FWindow = window;
     } else {
@@ -129,7 +123,7 @@ public:
         FRoot->SetCaptureWindow(FWindow);
         if (startedByMouse) {
             if (TTBItemViewer* selected = FRoot->GetSelected()) {
-                const TPoint p = selected->ScreenToViewer(MessagePosition());
+                const TPoint p = selected->ScreenToViewer(GetMessagePoint());
                 selected->MouseDown(TShiftState{}, p.x, p.y, FMouseDownOnMenu);
             }
         } else if (executeSelectedFirst) {
@@ -333,7 +327,7 @@ private:
                 const TPoint p = viewer->ScreenToViewer(screen);
                 viewer->MouseDown(twice ? TShiftState{ssDouble} : TShiftState{}, p.x, p.y, FMouseDownOnMenu);
             }
-            LastMousePos() = MessagePosition();
+            LastMousePos() = GetMessagePoint();
             return;
         }
         case WM_LBUTTONUP:
@@ -411,7 +405,7 @@ private:
     void AfterMessage()
     {
         if (LastMousePos().x == LastMousePosUnknown) {
-            LastMousePos() = MessagePosition();
+            LastMousePos() = GetMessagePoint();
             UpdateCursorAndHint();
         }
         std::string hint;

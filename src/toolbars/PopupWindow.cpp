@@ -4,6 +4,7 @@
 #include "toolbars/Popup.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -32,9 +33,8 @@ constexpr int kArrowHalfWidth = 3;
 
 void FrameWith(HDC dc, TRect& r, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
-    FrameRect(dc, &r, brush);
-    DeleteObject(brush);
+    const OwnedObject brush(CreateSolidBrush(color));
+    FrameRect(dc, &r, brush.Get());
     InflateRect(&r, -1, -1);
 }
 
@@ -155,17 +155,16 @@ void TTBPopupWindow::PaintScrollArrows()
         return;
     HDC dc = GetCanvas()->GetHandle();
     const TRect client = GetClientRect();
-    HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_MENUTEXT));
+    const OwnedObject brush(CreateSolidBrush(GetSysColor(COLOR_MENUTEXT)));
     const int x = (client.left + client.right) / 2;
     if (FView->GetShowUpArrow()) {
         const int tip = ScrollBandHeight / 2 - 1;
-        DrawTriangle(dc, x, tip, tip + kArrowHalfWidth, brush);
+        DrawTriangle(dc, x, tip, tip + kArrowHalfWidth, brush.Get());
     }
     if (FView->GetShowDownArrow()) {
         const int base = client.bottom - ScrollBandHeight + ScrollBandHeight / 2 - 1;
-        DrawTriangle(dc, x, base + kArrowHalfWidth, base, brush);
+        DrawTriangle(dc, x, base + kArrowHalfWidth, base, brush.Get());
     }
-    DeleteObject(brush);
 }
 
 void TTBPopupWindow::PaintFrame(HDC dc)
@@ -268,10 +267,9 @@ void TTBPopupWindow::WMClose(TMessage& message) { message.Result = 0; }
 void TTBPopupWindow::WMNCPaint(TMessage& message)
 {
     HWND handle = GetHandle();
-    HDC dc = GetWindowDC(handle);
-    ClipToNonClientUpdateRegion(handle, dc, reinterpret_cast<HRGN>(message.WParam));
-    PaintFrame(dc);
-    ReleaseDC(handle, dc);
+    const WindowDC dc(handle);
+    ClipToNonClientUpdateRegion(handle, dc.Get(), reinterpret_cast<HRGN>(message.WParam));
+    PaintFrame(dc.Get());
     message.Result = 0;
 }
 

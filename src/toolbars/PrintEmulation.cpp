@@ -1,5 +1,6 @@
 #include "toolbars/PrintEmulation.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Window.h"
@@ -16,18 +17,14 @@ namespace {
 // Moves the DC's origin to offset (device units) and clips to size, for the duration of the scope.
 class TPrintPlacement {
 public:
-    TPrintPlacement(HDC dc, POINT offset, SIZE size) : FDC(dc), FSaved(SaveDC(dc))
+    TPrintPlacement(HDC dc, POINT offset, SIZE size) : FSaved(dc)
     {
         OffsetViewportOrgEx(dc, offset.x, offset.y, nullptr);
         IntersectClipRect(dc, 0, 0, size.cx, size.cy);
     }
-    ~TPrintPlacement() { RestoreDC(FDC, FSaved); }
-    TPrintPlacement(const TPrintPlacement&) = delete;
-    TPrintPlacement& operator=(const TPrintPlacement&) = delete;
 
 private:
-    HDC FDC;
-    int FSaved;
+    SavedDC FSaved;
 };
 
 void PrintWindowAt(HWND window, HDC dc, POINT offset, LPARAM flags)
@@ -47,9 +44,8 @@ void ClipToNonClientUpdateRegion(HWND window, HDC dc, HRGN region)
     TRect bounds;
     GetWindowRect(window, &bounds);
     if (SelectClipRgn(dc, region) == ERROR) {
-        HRGN whole = CreateRectRgnIndirect(&bounds);
-        SelectClipRgn(dc, whole);
-        DeleteObject(whole);
+        const OwnedObject whole(CreateRectRgnIndirect(&bounds));
+        SelectClipRgn(dc, whole.Get());
     }
     OffsetClipRgn(dc, -bounds.left, -bounds.top);
 }
@@ -61,7 +57,7 @@ void EmulatePrintMessage(HWND window, TMessage& message, const TNCPaintProc& ncP
     if ((flags & PRF_CHECKVISIBLE) != 0 && IsWindowVisible(window) == FALSE)
         return;
     auto* dc = reinterpret_cast<HDC>(message.WParam);
-    const int saved = SaveDC(dc);
+    const SavedDC saved(dc);
     if ((flags & PRF_NONCLIENT) != 0 && ncPaint)
         ncPaint(window, dc);
     TRect bounds;
@@ -95,15 +91,23 @@ void EmulatePrintMessage(HWND window, TMessage& message, const TNCPaintProc& ncP
         printAll(GetChildWindows(window), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
     if ((flags & PRF_OWNED) != 0)
         printAll(GetOwnedWindows(window), flags);
-    RestoreDC(dc, saved);
+}
+
+void PaintThroughBuffer(HWND window, const RECT& client, const std::function<void(HDC dc)>& paint)
+{
+    {
+        const ClientDC windowDC(window);
+        const BufferDC buffer(windowDC.Get(), client.right, client.bottom);
+        paint(buffer.Get());
+        BitBlt(windowDC.Get(), 0, 0, client.right, client.bottom, buffer.Get(), 0, 0, SRCCOPY);
+    }
+    ValidateRect(window, nullptr);
 }
 
 void PaintForPrintClient(TWinControl* control, TMessage& message)
 {
-    auto* dc = reinterpret_cast<HDC>(message.WParam);
-    const int saved = SaveDC(dc);
+    const SavedDC saved(reinterpret_cast<HDC>(message.WParam));
     control->Perform(WM_PAINT, message.WParam, 0);
-    RestoreDC(dc, saved);
 }
 
 }  // namespace ovrel::toolbars

@@ -1,6 +1,7 @@
 #pragma once
-// Painting a window with a frame of its own into a device context it is handed: its non-client update region,
-// and WM_PRINT and WM_PRINTCLIENT for windows that do not answer them themselves.
+// Painting a window into a device context other than its own: a window with a frame of its own into one it is
+// handed (its non-client update region, and WM_PRINT and WM_PRINTCLIENT for windows that do not answer them
+// themselves), and any window through a buffer.
 
 #include "platform/ui/Types.h"
 #include "toolkit/Controls.h"
@@ -18,6 +19,9 @@ using TNCPaintProc = std::function<void(ui::HWND window, ui::HDC dc)>;
 /// Answers WM_PRINT (WParam the DC, LParam the PRF_ flags) for a window whose frame only ncPaint can draw:
 /// frame, background, client, then the visible children and owned windows, each at its place in the DC.
 void EmulatePrintMessage(ui::HWND window, toolkit::TMessage& message, const TNCPaintProc& ncPaint);
+/// Runs paint on a bitmap of the client size (client: the window's client rectangle), then copies the bitmap
+/// into the window in one step, so the window never shows a half-painted state; the window is valid afterwards.
+void PaintThroughBuffer(ui::HWND window, const ui::RECT& client, const std::function<void(ui::HDC dc)>& paint);
 /// Answers WM_PRINTCLIENT by running the control's paint handler on the message's DC.
 void PaintForPrintClient(toolkit::TWinControl* control, toolkit::TMessage& message);
 

@@ -2,6 +2,7 @@
 // The menu bar's keyboard and the shortcuts are in ToolbarKeys.cpp.
 #include "toolbars/Toolbar.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/SysTables.h"
@@ -40,14 +41,13 @@ constexpr std::array<std::uint8_t, 8> kVerticalChevron{0x88, 0xD8, 0x70, 0x20, 0
 template <std::size_t N>
 void DrawGlyph(HDC dc, const std::array<std::uint8_t, N>& rows, int width, int x, int y, COLORREF color)
 {
-    HBRUSH brush = CreateSolidBrush(color);
+    const OwnedObject brush(CreateSolidBrush(color));
     for (std::size_t row = 0; row < N; ++row)
         for (int column = 0; column < width; ++column)
             if ((rows[row] & (0x80u >> column)) != 0) {
                 const TRect pixel{x + column, y + static_cast<int>(row), x + column + 1, y + static_cast<int>(row) + 1};
-                FillRect(dc, &pixel, brush);
+                FillRect(dc, &pixel, brush.Get());
             }
-    DeleteObject(brush);
 }
 
 }  // namespace
@@ -147,14 +147,8 @@ void TTBToolbarView::DoUpdatePositions(TPoint& size)
     FToolbar->SetShrunkLength(0);
     size = FToolbar->StartSize(FToolbar->GetDockType(), FToolbar->GetCurrentDock(), GetWrapOffset());
     // The layout moves the controls of control items; the toolbar must not recompute itself meanwhile.
-    ++FToolbar->FDisableAlign;
-    try {
-        TTBView::DoUpdatePositions(size);
-    } catch (...) {
-        --FToolbar->FDisableAlign;
-        throw;
-    }
-    --FToolbar->FDisableAlign;
+    const TRestore disableAlign(FToolbar->FDisableAlign, FToolbar->FDisableAlign + 1);
+    TTBView::DoUpdatePositions(size);
 }
 
 TRect TTBToolbarView::GetFloatingMargins() const
@@ -376,15 +370,11 @@ TSize TTBCustomToolbar::ComputeSize(bool apply, TTBDockType dockType, TTBDock* d
 {
     TTBToolbarView* view = GetView();
     if (apply) {
-        ++FComputingSize;
-        try {
+        {
+            const TRestore computing(FComputingSize, FComputingSize + 1);
             SetViewOffsets(dockType, dock);
             view->Relayout();
-        } catch (...) {
-            --FComputingSize;
-            throw;
         }
-        --FComputingSize;
         return FLayoutSize;
     }
     const TOffsets o = OffsetsFor(dockType, dock);
@@ -593,14 +583,8 @@ void TTBCustomToolbar::MouseDown(TMouseButton button, TShiftState shift, int x, 
     const TTBItemViewer* selected = view->GetSelected();
     if (selected == nullptr || HasStyle(selected->GetItem(), itsPassClicks))
         return;
-    ++FIgnoreMouseLeave;
-    try {
-        view->EnterToolbarLoop(tbetMouseDown);
-    } catch (...) {
-        --FIgnoreMouseLeave;
-        throw;
-    }
-    --FIgnoreMouseLeave;
+    const TRestore ignoreMouseLeave(FIgnoreMouseLeave, FIgnoreMouseLeave + 1);
+    view->EnterToolbarLoop(tbetMouseDown);
 }
 
 void TTBCustomToolbar::MouseMove(TShiftState shift, int x, int y)

@@ -16,13 +16,6 @@ namespace ovrel::toolbars {
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 
-namespace {
-
-// The low four bits of a system command are the system's own.
-constexpr WPARAM SysCommandBits = 0xFFF0;
-
-}  // namespace
-
 // The application's main-window hook, shared by every toolbar that runs shortcuts.
 class TTBCustomToolbar::TMainWindowHook {
 public:
@@ -183,7 +176,7 @@ bool TTBCustomToolbar::KeyboardOpen(char32_t ch, bool requirePrimary)
 void TTBCustomToolbar::WMSysCommand(TMessage& message)
 {
     const auto ch = static_cast<char32_t>(message.LParam);
-    if ((message.WParam & SysCommandBits) != SC_KEYMENU || !FMenuBar || !GetEnabled() || !GetShowing() || ch == U' ' ||
+    if ((message.WParam & SC_COMMANDMASK) != SC_KEYMENU || !FMenuBar || !GetEnabled() || !GetShowing() || ch == U' ' ||
         ui::GetCapture() != nullptr) {
         DefaultHandler(message);
         return;

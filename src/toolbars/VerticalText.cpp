@@ -1,5 +1,6 @@
 #include "toolbars/VerticalText.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "toolbars/CaptionText.h"
 #include "toolkit/SysUtils.h"
@@ -72,12 +73,10 @@ void TVerticalTextPainter::TextOut(int x, int y, std::string_view text) { ui::Te
 
 void TVerticalTextPainter::Underline(int x, int y1, int y2)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, GetTextColor(FDC));
-    HGDIOBJ old = SelectObject(FDC, pen);
+    const OwnedObject pen(CreatePen(PS_SOLID, 1, GetTextColor(FDC)));
+    const SelectedObject selected(FDC, pen.Get());
     MoveToEx(FDC, x, y1, nullptr);
     LineTo(FDC, x, y2);
-    SelectObject(FDC, old);
-    DeleteObject(pen);
 }
 
 void DrawVerticalText(HDC dc, std::string_view caption, const TRect& rect, UINT format)
@@ -91,10 +90,10 @@ void DrawVerticalText(TVerticalTextPainter& painter, std::string_view caption, c
     if (caption.empty())
         return;
     HDC dc = painter.GetDC();
-    const int saved = SaveDC(dc);
-    HFONT font = CreateVerticalFont(dc);
-    if (font != nullptr)
-        SelectObject(dc, font);
+    const OwnedObject font(CreateVerticalFont(dc));
+    const SavedDC saved(dc);
+    if (font.Get() != nullptr)
+        SelectObject(dc, font.Get());
     TEXTMETRIC metrics;
     GetTextMetrics(dc, &metrics);
     const int x = rect.left + (rect.right - rect.left - metrics.tmHeight) / 2;
@@ -126,9 +125,6 @@ void DrawVerticalText(TVerticalTextPainter& painter, std::string_view caption, c
         const int width = painter.TextWidth(text.Chars[index]);
         painter.Underline(x + metrics.tmDescent - 2, y + before, y + before + width);
     }
-    RestoreDC(dc, saved);
-    if (font != nullptr)
-        DeleteObject(font);
 }
 
 }  // namespace ovrel::toolbars

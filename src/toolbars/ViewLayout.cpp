@@ -2,12 +2,14 @@
 // is in ViewLayoutPass.cpp.
 #include "toolbars/View.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
 #include "toolbars/AccObjects.h"
 #include "toolbars/ListHelpers.h"
 #include "toolbars/PlatformSettings.h"
+#include "toolbars/PrintEmulation.h"
 #include "toolbars/View_p.h"
 #include "toolkit/SysUtils.h"
 
@@ -21,8 +23,6 @@ using namespace ovrel::toolkit;
 using namespace ovrel::ui;
 using detail::HasStyle;
 using detail::IsControlItem;
-using detail::RectHeight;
-using detail::RectWidth;
 
 namespace {
 
@@ -34,6 +34,29 @@ bool IsLoading(const TComponent* component)
 {
     return component != nullptr && component->GetComponentState().Contains(csLoading);
 }
+
+/// Gives a canvas its font and brush back on exit, after it selected its own objects into its DC again.
+class TCanvasStyleRestore {
+public:
+    explicit TCanvasStyleRestore(TCanvas& canvas) : FCanvas(canvas)
+    {
+        FFont.Assign(canvas.GetFont());
+        FBrush.Assign(canvas.GetBrush());
+    }
+    ~TCanvasStyleRestore()
+    {
+        FCanvas.Refresh();
+        FCanvas.GetFont()->Assign(&FFont);
+        FCanvas.GetBrush()->Assign(&FBrush);
+    }
+    TCanvasStyleRestore(const TCanvasStyleRestore&) = delete;
+    TCanvasStyleRestore& operator=(const TCanvasStyleRestore&) = delete;
+
+private:
+    TCanvas& FCanvas;
+    TFont FFont;
+    TBrush FBrush;
+};
 
 }  // namespace
 
@@ -614,19 +637,10 @@ void TTBView::RepaintWindowOffscreen()
     GetClientRect(window, &client);
     if (IsRectEmpty(&client))
         return;
-    // Erase and paint go to a bitmap first, so the window never shows the half-painted state.
-    HDC windowDC = GetDC(window);
-    HDC memoryDC = CreateCompatibleDC(windowDC);
-    HBITMAP bitmap = CreateCompatibleBitmap(windowDC, client.right, client.bottom);
-    HGDIOBJ old = SelectObject(memoryDC, bitmap);
-    SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(memoryDC), 0);
-    SendMessage(window, WM_PAINT, reinterpret_cast<WPARAM>(memoryDC), 0);
-    BitBlt(windowDC, 0, 0, client.right, client.bottom, memoryDC, 0, 0, SRCCOPY);
-    SelectObject(memoryDC, old);
-    DeleteObject(bitmap);
-    DeleteDC(memoryDC);
-    ReleaseDC(window, windowDC);
-    ValidateRect(window, nullptr);
+    PaintThroughBuffer(window, client, [window](HDC dc) {
+        SendMessage(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        SendMessage(window, WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+    });
 }
 
 void TTBView::PaintViewers(TCanvas* canvas)
@@ -653,24 +667,13 @@ void TTBView::PaintViewer(TTBItemViewer* viewer, TCanvas* canvas, bool offscreen
     if (!viewer->IsPlaced() || IsRectEmpty(&bounds) || IsControlItem(viewer->GetItem()))
         return;
     HDC dc = canvas->GetHandle();
-    const int saved = SaveDC(dc);
-    TFont savedFont;
-    savedFont.Assign(canvas->GetFont());
-    TBrush savedBrush;
-    savedBrush.Assign(canvas->GetBrush());
-    const auto restore = [&] {
-        RestoreDC(dc, saved);
-        canvas->Refresh();
-        canvas->GetFont()->Assign(&savedFont);
-        canvas->GetBrush()->Assign(&savedBrush);
-    };
+    const TCanvasStyleRestore style(*canvas);
+    const SavedDC saved(dc);  // goes first, so the canvas selects its own objects into the restored DC
     IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
     TRect clip;
     GetClipBox(dc, &clip);
-    if (IsRectEmpty(&clip)) {
-        restore();
+    if (IsRectEmpty(&clip))
         return;
-    }
 
     const bool selected = viewer == FSelected;
     const bool toolbarStyle = viewer->IsToolbarStyle();
@@ -693,7 +696,7 @@ void TTBView::PaintViewer(TTBItemViewer* viewer, TCanvas* canvas, bool offscreen
                  (!selected && (window == GetSysColor(COLOR_BTNFACE) || window == grey));
     }
     const bool pushed = selected && (viewer == FOpenViewer || (FMouseOverSelected && FCapture));
-    const TRect local{0, 0, RectWidth(bounds), RectHeight(bounds)};
+    const TRect local{0, 0, WidthOf(bounds), HeightOf(bounds)};
 
     if (offscreen) {
         TBitmap bitmap;
@@ -718,7 +721,6 @@ void TTBView::PaintViewer(TTBItemViewer* viewer, TCanvas* canvas, bool offscreen
         SetBrushOrgEx(dc, bounds.left % 2, bounds.top % 2, nullptr);
         viewer->Paint(canvas, local, selected, pushed, emboss);
     }
-    restore();
 }
 
 void TTBView::InvalidateViewer(TTBItemViewer* viewer)

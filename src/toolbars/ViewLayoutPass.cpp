@@ -2,6 +2,7 @@
 // chevron and what a tall pop-up scrolls out of sight.
 #include "toolbars/View.h"
 
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/Window.h"
 #include "toolbars/View_p.h"
@@ -26,16 +27,12 @@ constexpr int kLineBreakSize = 6;
 // A canvas on the screen's device context, for measuring.
 class TScreenCanvas {
 public:
-    explicit TScreenCanvas(const TFont* font) : FDC(GetDC(nullptr))
+    explicit TScreenCanvas(const TFont* font) : FScreen(nullptr)
     {
-        FCanvas.SetHandle(FDC);
+        FCanvas.SetHandle(FScreen.Get());
         FCanvas.GetFont()->Assign(font);
     }
-    ~TScreenCanvas()
-    {
-        FCanvas.SetHandle(nullptr);
-        ReleaseDC(nullptr, FDC);
-    }
+    ~TScreenCanvas() { FCanvas.SetHandle(nullptr); }
     TScreenCanvas(const TScreenCanvas&) = delete;
     TScreenCanvas& operator=(const TScreenCanvas&) = delete;
 
@@ -43,7 +40,7 @@ public:
     TCanvas* Get() { return &FCanvas; }
 
 private:
-    HDC FDC;
+    ClientDC FScreen;  // outlives the canvas, which lets go of it first
     TCanvas FCanvas;
 };
 
@@ -111,8 +108,8 @@ private:
     }
     [[nodiscard]] int& Along(TPoint& p) const { return FVertical ? p.y : p.x; }
     [[nodiscard]] int& Across(TPoint& p) const { return FVertical ? p.x : p.y; }
-    [[nodiscard]] int Length(int i) { return FVertical ? RectHeight(At(i).Bounds) : RectWidth(At(i).Bounds); }
-    [[nodiscard]] int Thickness(int i) { return FVertical ? RectWidth(At(i).Bounds) : RectHeight(At(i).Bounds); }
+    [[nodiscard]] int Length(int i) { return FVertical ? HeightOf(At(i).Bounds) : WidthOf(At(i).Bounds); }
+    [[nodiscard]] int Thickness(int i) { return FVertical ? WidthOf(At(i).Bounds) : HeightOf(At(i).Bounds); }
 
     // Hides the separators at the end; returns the length they had.
     int HideTrailingSeparators();
@@ -274,7 +271,7 @@ TSize TTBView::TLayoutPass::MeasureViewer(int i)
 void TTBView::TLayoutPass::WidenSameWidthViewers()
 {
     for (TPlace& place : FPlaces) {
-        if (place.SameWidth && RectWidth(place.Bounds) < FSameWidth)
+        if (place.SameWidth && WidthOf(place.Bounds) < FSameWidth)
             place.Bounds.right = FSameWidth;
     }
 }
@@ -459,13 +456,13 @@ void TTBView::TLayoutPass::AddToLine(int i, bool toolbarSized)
 {
     TRect& r = At(i).Bounds;
     FLine.Members.push_back(i);
-    FLine.Width = std::max(FLine.Width, RectWidth(r));
-    FLine.Height = std::max(FLine.Height, RectHeight(r));
+    FLine.Width = std::max(FLine.Width, WidthOf(r));
+    FLine.Height = std::max(FLine.Height, HeightOf(r));
     OffsetRect(&r, std::max(FPos.x, 0) - r.left, std::max(FPos.y, 0) - r.top);
     if (toolbarSized && !FVertical)
-        FPos.x += RectWidth(r);
+        FPos.x += WidthOf(r);
     else
-        FPos.y += RectHeight(r);
+        FPos.y += HeightOf(r);
 }
 
 void TTBView::TLayoutPass::FinishLine(bool final)
@@ -484,7 +481,7 @@ void TTBView::TLayoutPass::FinishLine(bool final)
             if (IsSeparator(i) || HasStyle(Item(i), itsStretch)) {
                 (FVertical ? r.right : r.bottom) = (FVertical ? r.left : r.top) + crossSize;
             } else {
-                const int offset = (crossSize - (FVertical ? RectWidth(r) : RectHeight(r))) / 2;
+                const int offset = (crossSize - (FVertical ? WidthOf(r) : HeightOf(r))) / 2;
                 OffsetRect(&r, FVertical ? offset : 0, FVertical ? 0 : offset);
             }
         } else if (!FView.FIsToolbar) {

@@ -63,8 +63,7 @@ bool TTBView::ComputeMouseOver(const TTBItemViewer* viewer)
 {
     if (viewer == nullptr || FWindow == nullptr || !FWindow->HandleAllocated())
         return false;
-    const DWORD position = GetMessagePos();
-    const TPoint screen{static_cast<short>(position & 0xFFFF), static_cast<short>((position >> 16) & 0xFFFF)};
+    const TPoint screen = GetMessagePoint();
     if (FindDragTarget(screen, true) != FWindow)
         return false;
     const TPoint client = FWindow->ScreenToClient(screen);

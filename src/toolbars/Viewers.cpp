@@ -3,6 +3,7 @@
 #include "toolbars/AccObjects.h"
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DCGuards.h"
 #include "platform/ui/Gdi.h"
 #include "platform/ui/SysTables.h"
 #include "platform/ui/Window.h"
@@ -25,8 +26,6 @@ namespace ovrel::toolbars {
 
 using namespace ovrel::toolkit;
 using namespace ovrel::ui;
-using detail::RectHeight;
-using detail::RectWidth;
 
 namespace {
 
@@ -42,35 +41,32 @@ bool Has(const TTBCustomItem* item, TTBItemStyle bits) { return detail::HasStyle
 void FillDither(HDC dc, const TRect& rect)
 {
     static constexpr std::array<std::uint16_t, 8> kRows{0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, kRows.data());
-    HBRUSH brush = CreatePatternBrush(pattern);
+    const OwnedObject pattern(CreateBitmap(8, 8, 1, 1, kRows.data()));
+    const OwnedObject brush(CreatePatternBrush(pattern.Get()));
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_BTNFACE));
     const COLORREF oldBack = SetBkColor(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
-    FillRect(dc, &rect, brush);
+    FillRect(dc, &rect, brush.Get());
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
-    DeleteObject(brush);
-    DeleteObject(pattern);
 }
 
 // The platform's menu arrow glyph in rect, painted through its mask; embossed when disabled.
 void DrawMenuArrow(HDC dc, const TRect& rect, bool enabled, COLORREF color)
 {
-    const int w = RectWidth(rect);
-    const int h = RectHeight(rect);
+    const int w = WidthOf(rect);
+    const int h = HeightOf(rect);
     if (w <= 0 || h <= 0)
         return;
-    HDC maskDC = CreateCompatibleDC(nullptr);
-    HBITMAP mask = CreateBitmap(w, h, 1, 1, nullptr);
-    HGDIOBJ old = SelectObject(maskDC, mask);
-    TRect glyph{0, 0, w, h};
-    DrawFrameControl(maskDC, &glyph, DFC_MENU, DFCS_MENUARROW);
-    SelectObject(maskDC, old);
-    DeleteDC(maskDC);
+    const OwnedObject mask(CreateBitmap(w, h, 1, 1, nullptr));
+    {
+        const MemoryDC maskDC;
+        const SelectedObject selected(maskDC.Get(), mask.Get());
+        TRect glyph{0, 0, w, h};
+        DrawFrameControl(maskDC.Get(), &glyph, DFC_MENU, DFCS_MENUARROW);
+    }
     const auto paint = [&](int dx, COLORREF c) {
-        HBRUSH brush = CreateSolidBrush(c);
-        DrawMonoGlyph(dc, mask, rect.left + dx, rect.top + dx, brush);
-        DeleteObject(brush);
+        const OwnedObject brush(CreateSolidBrush(c));
+        DrawMonoGlyph(dc, mask.Get(), rect.left + dx, rect.top + dx, brush.Get());
     };
     if (enabled) {
         paint(0, color);
@@ -78,37 +74,32 @@ void DrawMenuArrow(HDC dc, const TRect& rect, bool enabled, COLORREF color)
         paint(1, GetSysColor(COLOR_BTNHIGHLIGHT));
         paint(0, GetSysColor(COLOR_BTNSHADOW));
     }
-    DeleteObject(mask);
 }
 
 // A small triangle pointing down, centred in rect: the drop-down arrow of toolbar buttons.
 void DrawDropdownArrow(HDC dc, const TRect& rect, COLORREF color)
 {
     static constexpr std::array<BYTE, 3> kRows{0xF8, 0x70, 0x20};
-    HBRUSH brush = CreateSolidBrush(color);
-    DrawMonoGlyph(dc, kRows, rect.left + (RectWidth(rect) - 5) / 2, rect.top + (RectHeight(rect) - 3) / 2, brush);
-    DeleteObject(brush);
+    const OwnedObject brush(CreateSolidBrush(color));
+    DrawMonoGlyph(dc, kRows, rect.left + (WidthOf(rect) - 5) / 2, rect.top + (HeightOf(rect) - 3) / 2, brush.Get());
 }
 
 // The check mark of a menu item without an image.
 void DrawCheckMark(HDC dc, const TRect& column)
 {
-    const int cx = column.left + RectWidth(column) / 2;
-    const int cy = column.top + RectHeight(column) / 2;
+    const int cx = column.left + WidthOf(column) / 2;
+    const int cy = column.top + HeightOf(column) / 2;
     const std::array<POINT, 7> mark{POINT{cx - 3, cy - 1}, POINT{cx - 1, cy + 1}, POINT{cx + 3, cy - 3},
                                     POINT{cx + 3, cy - 1}, POINT{cx - 1, cy + 3}, POINT{cx - 3, cy + 1},
                                     POINT{cx - 3, cy - 1}};
     const std::array<POINT, 5> light{POINT{cx - 3, cy + 2}, POINT{cx - 1, cy + 4}, POINT{cx + 4, cy - 1},
                                      POINT{cx + 4, cy - 3}, POINT{cx + 4, cy - 3}};
-    HPEN textPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    HGDIOBJ oldPen = SelectObject(dc, textPen);
+    const OwnedObject textPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT)));
+    const OwnedObject lightPen(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
+    const SelectedObject selected(dc, textPen.Get());
     Polyline(dc, mark.data(), static_cast<int>(mark.size()));
-    HPEN lightPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-    SelectObject(dc, lightPen);
+    SelectObject(dc, lightPen.Get());
     Polyline(dc, light.data(), static_cast<int>(light.size()));
-    SelectObject(dc, oldPen);
-    DeleteObject(textPen);
-    DeleteObject(lightPen);
 }
 
 // Edges of the platform by their kind number.
@@ -221,7 +212,7 @@ bool TTBItemViewer::IsPtInButtonPart(int x, int) const
 {
     if (Has(FItem, itsSplitButton)) {
         const int arrow = IsToolbarStyle() ? kSplitArrowWidth : GetSystemMetrics(SM_CXMENUCHECK);
-        return x < RectWidth(FBoundsRect) - arrow;
+        return x < WidthOf(FBoundsRect) - arrow;
     }
     return !Has(FItem, itsSubmenu);
 }
@@ -272,14 +263,12 @@ void TTBItemViewer::CalcSize(TCanvas* canvas, int& width, int& height)
         const std::string caption = GetCaptionText();
         const int extra = toolbarStyle ? 6 : 0;
         if (IsRotated()) {
-            const int saved = SaveDC(dc);
-            HFONT vertical = CreateVerticalFont(dc);
-            if (vertical != nullptr)
-                SelectObject(dc, vertical);
+            const OwnedObject vertical(CreateVerticalFont(dc));
+            const SavedDC saved(dc);
+            if (vertical.Get() != nullptr)
+                SelectObject(dc, vertical.Get());
             width += GetTextHeight(dc);
             height += MeasureCaptionWidth(dc, caption, true) + extra;
-            RestoreDC(dc, saved);
-            DeleteObject(vertical);
         } else {
             height += GetTextHeight(dc);
             width += MeasureCaptionWidth(dc, caption, true) + extra;
@@ -432,8 +421,8 @@ void TTBItemViewer::PaintToolbarStyle(TCanvas* canvas, const TRect& clientRect, 
     TRect captionRect = content;
     if (showImage) {
         const bool above = IsRotated() || FItem->GetEffectiveOptions().Contains(tboImageAboveCaption);
-        int x = content.left + (RectWidth(content) - images->GetWidth()) / 2;
-        int y = content.top + (RectHeight(content) - images->GetHeight()) / 2;
+        int x = content.left + (WidthOf(content) - images->GetWidth()) / 2;
+        int y = content.top + (HeightOf(content) - images->GetHeight()) / 2;
         if (showCaption && above) {
             y = content.top;
             captionRect.top = content.top + images->GetHeight();
@@ -453,7 +442,7 @@ void TTBItemViewer::PaintMenuStyle(TCanvas* canvas, const TRect& clientRect, boo
     HDC dc = canvas->GetHandle();
     const bool enabled = FItem->GetEnabled() || FView->GetCustomizing();
     const bool checked = FItem->GetChecked();
-    const int h = RectHeight(clientRect);
+    const int h = HeightOf(clientRect);
     TCustomImageList* images = GetImageList();
     const int column = images != nullptr ? MulDiv(images->GetWidth() + 3, h, images->GetHeight() + 3) : h;
     const bool showImage = ImageShown() && images != nullptr;
@@ -516,12 +505,12 @@ void TTBSeparatorItemViewer::Paint(TCanvas* canvas, const TRect& clientRect, boo
             inset = 12;
         else if (lineBreak)
             inset = GetView()->GetOrientation() == tbvoFloating ? 1 : 4;
-        const int top = RectHeight(r) / 2 - 1;
+        const int top = HeightOf(r) / 2 - 1;
         TRect line{r.left + inset, r.top + top, r.right - inset, r.top + top + 2};
         DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
     } else {
         const int inset = lineBreak ? 4 : 0;
-        const int left = RectWidth(r) / 2 - 1;
+        const int left = WidthOf(r) / 2 - 1;
         TRect line{r.left + left, r.top + inset, r.left + left + 2, r.bottom - inset};
         DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
     }

@@ -301,12 +301,11 @@ void TDateTimePicker::ShowValue(QWidget* widget)
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
     DecodeDateTime(FDateTime, year, month, day, hour, minute, second, millisecond);
     // A value outside the widget's range shows clamped; the kept value stays as it was set.
-    const bool showing = std::exchange(FShowing, true);
+    const TRestore showing(FShowing, true);
     if (FKind == dtkTime)
         static_cast<QTimeEdit*>(widget)->setTime(QTime(hour, minute, second, millisecond));
     else
         static_cast<QDateEdit*>(widget)->setDate(QDate(year, month, day));
-    FShowing = showing;
 }
 
 void TDateTimePicker::UserChanged(TDateTime value)

@@ -69,7 +69,7 @@ inline constexpr std::uint32_t CN_CHAR = CN_BASE + ui::WM_CHAR;
 inline constexpr std::uint32_t CN_HSCROLL = CN_BASE + ui::WM_HSCROLL;
 inline constexpr std::uint32_t CN_VSCROLL = CN_BASE + ui::WM_VSCROLL;
 
-/// What CM_HINTSHOW hands to the control (the hint machinery itself comes later).
+/// What CM_HINTSHOW hands to the control about to show its hint; the control may change it or refuse.
 struct THintInfo {
     TControl* HintControl = nullptr;
     ui::POINT HintPos;
@@ -689,7 +689,8 @@ class TCustomControl : public TWinControl {
 public:
     explicit TCustomControl(TComponent* owner);
     ~TCustomControl() override;
-    /// Valid during Paint: draws into the paint DC.
+    /// During Paint it draws into the paint DC; outside a paint it holds a DC of the window until given back
+    /// (TCanvasDCRelease).
     [[nodiscard]] TCanvas* GetCanvas() const;
 
 protected:

@@ -385,6 +385,23 @@ private:
     ui::HDC FAcquired = nullptr;
 };
 
+/// Gives back on exit the DC a control's canvas took while drawn on outside a paint: the window's DC is not
+/// held on, and what was drawn shows. A canvas of any other kind is left as it is.
+class TCanvasDCRelease {
+public:
+    explicit TCanvasDCRelease(TCanvas* canvas) : FCanvas(dynamic_cast<TControlCanvas*>(canvas)) {}
+    ~TCanvasDCRelease()
+    {
+        if (FCanvas != nullptr)
+            FCanvas->FreeHandle();
+    }
+    TCanvasDCRelease(const TCanvasDCRelease&) = delete;
+    TCanvasDCRelease& operator=(const TCanvasDCRelease&) = delete;
+
+private:
+    TControlCanvas* FCanvas;
+};
+
 // ---- Graphics ---------------------------------------------------------------------------------------------
 
 /// Something that draws itself into a rectangle of a canvas.

@@ -519,10 +519,8 @@ void TListView::PushSelection()
         selection.select(FModel->index(row, 0), FModel->index(end, lastColumn));
         row = end + 1;
     }
-    const bool saved = FPushing;
-    FPushing = true;
+    const TRestore pushing(FPushing, true);
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    FPushing = saved;
 }
 
 void TListView::PushFocus()
@@ -530,11 +528,9 @@ void TListView::PushFocus()
     QTreeView* view = View();
     if (view == nullptr || view->selectionModel() == nullptr || FItems->FUpdateCount > 0)
         return;
-    const bool saved = FPushing;
-    FPushing = true;
+    const TRestore pushing(FPushing, true);
     view->selectionModel()->setCurrentIndex(FFocused != nullptr ? FModel->index(FFocused->FIndex, 0) : QModelIndex(),
                                             QItemSelectionModel::NoUpdate);
-    FPushing = saved;
 }
 
 void TListView::ViewSelectionChanged()

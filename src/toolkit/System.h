@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -22,16 +23,30 @@ private:
     T FSaved;
 };
 
-/// BeginUpdate of an object (a string list, a collection, an item) now, EndUpdate on every way out.
+/// BeginUpdate of an object (a string list, a collection, an item) now, EndUpdate on every way out. The end
+/// of an update runs handlers that may fail: such a failure goes on to the caller, unless the scope is left
+/// by a failure already, which then goes on alone.
 template <class T> class TUpdateScope {
 public:
     explicit TUpdateScope(T& target) : FTarget(target) { FTarget.BeginUpdate(); }
-    ~TUpdateScope() { FTarget.EndUpdate(); }
+    ~TUpdateScope() noexcept(false)
+    {
+        if (std::uncaught_exceptions() == FFailing) {
+            FTarget.EndUpdate();
+            return;
+        }
+        try {
+            FTarget.EndUpdate();
+        } catch (...) {
+            // The failure that is leaving the scope already is the one that goes on.
+        }
+    }
     TUpdateScope(const TUpdateScope&) = delete;
     TUpdateScope& operator=(const TUpdateScope&) = delete;
 
 private:
     T& FTarget;
+    int FFailing = std::uncaught_exceptions();
 };
 
 /// A message handed to an object's Dispatch: a number and two parameters, plus the handler's result.

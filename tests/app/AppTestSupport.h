@@ -1,10 +1,14 @@
 #pragma once
 // Helpers of the application tests: pinned locale settings and JPEG files with metadata made in code.
 
+#include "app/Config.h"
+#include "app/Localizer.h"
 #include "core/CoreTestSupport.h"
+#include "core/PropertyCatalog.h"
 #include "imaging/Builders.h"
 #include "toolkit/SysUtils.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -18,6 +22,24 @@ namespace ovrel::app::test {
 using core::test::Bytes;
 using core::test::TPinnedClock;
 using core::test::TTempFolder;
+
+/// Gives the catalogue its built-in English texts: the captions of the properties and groups and
+/// NotDefinedText. A test that ran the program in another language leaves them in that language for every test
+/// after it, whatever it reset of the settings.
+inline void UseBuiltInTexts()
+{
+    core::TEXIFPropertyInfos& properties = core::EXIFProperties();
+    for (std::size_t i = 0; i < properties.size(); ++i)
+        properties[i].Caption = core::DefaultEXIFProperties()[i].Caption;
+    core::TEXIFPropertyGroups& groups = core::EXIFPropertyGroups();
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        groups[i].Caption = core::DefaultEXIFPropertyGroups()[i].Caption;
+    // Without a localiser the catalogue takes "Not Defined" and keeps the captions.
+    TVekLocalizer* const localizer = GetLocalizer();
+    SetLocalizer(nullptr);
+    LocalizeCatalogue();
+    SetLocalizer(localizer);
+}
 
 /// Pins the process's format settings for one test: US English with a 24-hour clock, or a variant with a
 /// decimal comma and day-first dates.

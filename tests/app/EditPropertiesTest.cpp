@@ -79,6 +79,18 @@ protected:
     std::unique_ptr<TEditProperties> FDialog = std::make_unique<TEditProperties>(nullptr);
 };
 
+TEST_F(EditPropertiesDialog, ABorrowedDateDialogIsLetGoWhenFreedAndNeverFreedByTheForm)
+{
+    FDateDialog.reset();
+    EXPECT_EQ(FDialog->GetDateTimeEdit(), nullptr);
+    const auto other = std::make_unique<TDateTimeEdit>(nullptr);
+    FDialog->SetDateTimeEdit(other.get());
+    EXPECT_EQ(FDialog->GetDateTimeEdit(), other.get());
+    FDialog->SetDateTimeEdit(nullptr);
+    EXPECT_EQ(FDialog->GetDateTimeEdit(), nullptr);
+    other->SetName("StillHere");  // a freed dialog would not take it
+}
+
 TEST_F(EditPropertiesDialog, RowsStandInTheirColumnsWithTheirButtonsAndTheFormFitsThem)
 {
     const std::vector<TEditProperties::TRowControls>& rows = FDialog->GetRows();

@@ -301,7 +301,11 @@ protected:
         std::ofstream(FFolder / "German.ini")
             << "[Language]\nLangId=1031\nLanguage=Deutsch\nHelpFile=Hilfe.chm\n[Common]\n160=Nicht definiert\n";
     }
-    void TearDown() override { std::filesystem::remove_all(FFolder); }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(FFolder);
+        ovrel::app::test::UseBuiltInTexts();  // a test that switched to German left the catalogue's texts so
+    }
     std::filesystem::path FFolder;
 };
 

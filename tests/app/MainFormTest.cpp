@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, HeadersFollowTheCatalogueAndCellsLandUnderTheirHeaders)
     Run([&](TEXIFOvrelMainForm& form) {
         ShowColumns({Artist, FileNameId});
         Row(Artist).Width = 77;
-        Row(Artist).Alignment = 1;
+        Row(Artist).Alignment = core::AlignRight;
         Row(0x010F).Column = 5;  // a gap in the numbers: the cell still goes under its header
         form.UpdateColumns();
         Choose(form, Photos());

@@ -63,6 +63,7 @@ protected:
     {
         ui::SetSystemDefaultLangID(0);
         ResetConfig();
+        UseBuiltInTexts();  // the program ran in the language the test chose
     }
 
     /// The shipped English and German files in the test's language folder.

@@ -15,13 +15,7 @@ using ovrel::app::ChooseConfigFolder;
 
 class ConfigFolder : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        FRoot = std::filesystem::temp_directory_path() /
-                ("ovrel-paths-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(FRoot / "bin");
-    }
+    void SetUp() override { std::filesystem::create_directories(FRoot / "bin"); }
     void TearDown() override
     {
         std::filesystem::permissions(FRoot / "bin", std::filesystem::perms::owner_all);
@@ -29,7 +23,8 @@ protected:
     }
     std::string Bin() const { return (FRoot / "bin").string() + "/"; }
 
-    std::filesystem::path FRoot;
+    ovrel::app::test::TTempFolder FFolder;  // fresh for each test, so a run in another build tree never shares it
+    std::filesystem::path FRoot = FFolder.Path();
 };
 
 TEST_F(ConfigFolder, IsTheExecutablesFolderWhenItIsWritable)

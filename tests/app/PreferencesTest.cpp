@@ -57,6 +57,7 @@ class PreferencesDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        test::UseBuiltInTexts();  // the factor rows show "Not Defined", the lists the English captions
         FFactors.Clear();
         FFactors.SetFactor("Ovrel", "OC-1", 1.625f);
         FFactors.SetFactor("Ovrel", "OC-2", 0);

@@ -1,4 +1,6 @@
 // One QApplication for the whole executable, made before the first test and kept to the end.
+#include "platform/ui/Window.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,6 +19,11 @@ public:
         static char name[] = "ovrel_tests";
         static char* argv[] = {name, nullptr};
         FApp = std::make_unique<QApplication>(argc, argv);
+        // The window layer's bridge to Qt comes with the first window, and with it the screens the system
+        // tables report. Made here, it is in place before any test saves those tables (one that saved them
+        // before would put them back without it, for every test after it).
+        namespace ui = ovrel::ui;
+        ui::DestroyWindow(ui::CreateWindowEx(0, "", "", 0, 0, 0, 0, 0, ui::HWND_MESSAGE));
     }
     void TearDown() override { FApp.reset(); }
     // Reached without TearDown only when a test ends the process with exit(), as the program ends when its

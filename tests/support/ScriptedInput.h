@@ -11,6 +11,15 @@
 
 namespace ovrel::test {
 
+/// Lets go of the mouse buttons and modifier keys an earlier test may have left held: a held button or
+/// modifier changes what the next test's input means (a menu takes almost no key while a button is held, and
+/// Tab with Ctrl held moves nowhere).
+inline void ReleaseHeldInput()
+{
+    for (int key : {ui::VK_LBUTTON, ui::VK_RBUTTON, ui::VK_MBUTTON, ui::VK_SHIFT, ui::VK_CONTROL, ui::VK_MENU})
+        ui::SetKeyState(key, false);
+}
+
 /// Dispatches what the queue holds now (a bounded number of messages).
 inline void PumpQueue()
 {

@@ -43,8 +43,7 @@ protected:
         delete Form;
         Pump();
         // A drag ended by Escape leaves its button down: the next test starts with it released.
-        for (int vk : {ui::VK_LBUTTON, ui::VK_RBUTTON, ui::VK_SHIFT, ui::VK_CONTROL, ui::VK_MENU})
-            ui::SetKeyState(vk, false);
+        test::ReleaseHeldInput();
         ui::ClearMessageQueue();
         ui::SetApplicationActive(false);
     }

@@ -6,6 +6,7 @@
 #include "ToolbarsTestSupport.h"
 
 #include "platform/ui/Messages.h"
+#include "support/ScriptedInput.h"
 #include "toolkit/ActnList.h"
 #include "toolkit/Classes.h"
 #include "toolkit/Filer.h"
@@ -331,7 +332,13 @@ TEST(ShortCuts, TheLinkLimitCountsTheLevelsOfOnePathNotOfTheWholeSearch)
 
 // ---- IsShortCut -------------------------------------------------------------------------------------------
 
-TMessage KeyDown(ui::WORD key) { return TMessage{ui::WM_KEYDOWN, key, 0, 0}; }
+/// The key pressed alone: a shortcut's Shift and Ctrl are read from the key state, where an earlier test may
+/// have left one held.
+TMessage KeyDown(ui::WORD key)
+{
+    test::ReleaseHeldInput();
+    return TMessage{ui::WM_KEYDOWN, key, 0, 0};
+}
 
 class IsShortCutTest : public ::testing::Test {
 protected:

@@ -216,7 +216,7 @@ TEST_F(MenuBar, ASpaceOrHyphenThatMatchesNothingLeavesTheMenuBarForTheSystemMenu
         [&](int code, ui::WPARAM wParam, ui::LPARAM lParam) {
             const auto* sent = reinterpret_cast<const ui::CWPSTRUCT*>(lParam);
             if (sent->hwnd == Form->GetHandle() && sent->message == ui::WM_SYSCOMMAND &&
-                (sent->wParam & 0xFFF0) == ui::SC_KEYMENU && sent->lParam != 0)
+                (sent->wParam & ui::SC_COMMANDMASK) == ui::SC_KEYMENU && sent->lParam != 0)
                 commands.emplace_back(sent->lParam, ui::GetCapture() == nullptr && ShownPopups().empty());
             return ui::CallNextHookEx(nullptr, code, wParam, lParam);
         },

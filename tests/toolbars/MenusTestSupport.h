@@ -5,6 +5,7 @@
 
 #include "ItemsTestSupport.h"
 #include "ToolbarsTestSupport.h"
+#include "support/ScriptedInput.h"
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Messages.h"
@@ -174,6 +175,7 @@ protected:
           FRegistryGuard(ui::SetRegistryValues, Registry)
     {
         ui::ClearMessageQueue();
+        test::ReleaseHeldInput();
         SetPopupSoundPlayed(false);
         TRecordingPopupWindow::Showing.clear();
         TRecordingPopupWindow::AnimationAnswer = 0;
@@ -188,6 +190,7 @@ protected:
     {
         Form.reset();
         ui::ClearMessageQueue();
+        test::ReleaseHeldInput();  // a key that went up with Ctrl held leaves Ctrl held
         ui::MSG msg;
         ui::PeekMessage(&msg, nullptr, 0, 0, ui::PM_NOREMOVE);
     }

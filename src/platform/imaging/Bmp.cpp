@@ -278,7 +278,7 @@ bool DecodeRunLength(std::span<const std::uint8_t> file, const BmpLayout& bmp, R
 
 Status ReadBmp(std::span<const std::uint8_t> file, ImageData& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         BmpLayout bmp;
         if (const Status status = ParseBmp(file, bmp); status != Status::Ok)
             return status;
@@ -300,7 +300,7 @@ Status ReadBmp(std::span<const std::uint8_t> file, ImageData& out) noexcept
 
 Status DecodeBmp(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         BmpLayout bmp;
         if (const Status status = ParseBmp(file, bmp); status != Status::Ok)
             return status;

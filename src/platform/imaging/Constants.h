@@ -118,7 +118,6 @@ inline constexpr std::uint32_t PropertyTagExifIFD = 0x8769;
 inline constexpr std::uint32_t PropertyTagGpsIFD = 0x8825;
 inline constexpr std::uint32_t PropertyTagInteropIFD = 0xA005;
 inline constexpr std::uint32_t PropertyTagExifMakerNote = 0x927C;
-inline constexpr std::uint32_t PropertyTagExifUserComment = 0x9286;
 inline constexpr std::uint32_t PropertyTagGamma = 0x0301;
 inline constexpr std::uint32_t PropertyTagImageTitle = 0x0320;
 inline constexpr std::uint32_t PropertyTagThumbnailFormat = 0x5012;

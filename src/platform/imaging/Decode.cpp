@@ -329,7 +329,7 @@ Status DecodeJpeg(std::span<const std::uint8_t> file, std::uint32_t boxWidth, st
                   RgbaImage& out) noexcept
 {
     JpegDecoder decoder{};
-    const Status status = Guarded([&] {
+    const Status status = CatchAsStatus([&] {
         if (JpegStart(decoder, file.data(), file.size(), boxWidth, boxHeight)) {
             RgbaImage image;
             image.Width = decoder.Info.output_width;
@@ -354,7 +354,7 @@ Status DecodePng(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 {
     PngDecoder decoder;
     decoder.Source = PngSource{file.data(), file.size(), 0};
-    const Status status = Guarded([&] {
+    const Status status = CatchAsStatus([&] {
         if (PngStart(decoder)) {
             RgbaImage image;
             image.Width = decoder.Width;
@@ -376,7 +376,7 @@ Status DecodePng(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 
 Status DecodeTiff(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         SilenceLibtiff();
         TiffSource source{file};
         std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpen("memory", "r", &source, TiffRead, TiffWrite, TiffSeek,
@@ -421,7 +421,7 @@ Status DecodeTiff(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 // The first frame, placed on the logical screen (transparent where the frame does not cover it).
 Status DecodeGif(std::span<const std::uint8_t> file, RgbaImage& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         GifSource source{file};
         int error = 0;
         std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, GifRead, &error));

@@ -837,7 +837,7 @@ Status WriteStructure(std::span<const std::uint8_t> old, StructureMode mode, con
 Status ReadExifBlock(std::span<const std::uint8_t> tiff, std::vector<PropertyItem>& items, const ValueLimit* limit,
                      std::vector<DeferredValue>* deferred) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         ParsedStructure parsed;
         if (!ParseStructure(tiff, StructureMode::ExifBlock, parsed, deferred ? limit : nullptr))
             return Status::GenericError;
@@ -863,7 +863,7 @@ bool ExifBlockIsBigEndian(std::span<const std::uint8_t> tiff) noexcept
 Status WriteExifBlock(std::span<const std::uint8_t> old, const std::vector<PropertyItem>& items,
                       std::vector<std::uint8_t>& out) noexcept
 {
-    return Guarded([&] { return WriteStructure(old, StructureMode::ExifBlock, items, out); });
+    return CatchAsStatus([&] { return WriteStructure(old, StructureMode::ExifBlock, items, out); });
 }
 
 }  // namespace ovrel::imaging::detail

@@ -138,7 +138,7 @@ Status WalkGif(std::span<const std::uint8_t> file, GifFacts& facts)
 
 Status ReadGif(std::span<const std::uint8_t> file, ImageData& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         GifFacts facts;
         if (const Status status = WalkGif(file, facts); status != Status::Ok)
             return status;

@@ -476,7 +476,7 @@ const std::vector<PropertyItem>& Image::GetAllPropertyItems() const noexcept { r
 // With several items of one id (an image may list them so), the last one is the item of that id.
 Status Image::GetPropertyItem(std::uint32_t id, PropertyItem& item) const noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         const PropertyItem* found = detail::FindItem(FData->Items, id);
         if (!found)
             return Status::PropertyNotFound;
@@ -487,7 +487,7 @@ Status Image::GetPropertyItem(std::uint32_t id, PropertyItem& item) const noexce
 
 Status Image::SetPropertyItem(const PropertyItem& item) noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         if (FData->LastStatus != Status::Ok)
             return Status::WrongState;
         const std::uint32_t unit = detail::ElementSize(item.Type);
@@ -522,7 +522,7 @@ Status Image::RemovePropertyItem(std::uint32_t id) noexcept
 
 Status Image::Save(const std::string& fileName, const GUID& encoderClsid) const noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         if (fileName.empty())
             return Status::InvalidParameter;
         std::vector<std::uint8_t> bytes;
@@ -539,7 +539,7 @@ Status Image::Save(const std::string& fileName, const GUID& encoderClsid) const 
 Status Image::SaveReplacing(const std::string& target, const GUID& encoderClsid,
                             std::vector<std::uint32_t>* unwritten) const noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         if (unwritten)
             unwritten->clear();
         if (target.empty())

@@ -14,7 +14,7 @@ namespace ovrel::imaging::detail {
 
 // The layer's edge: runs body, a function returning a Status, and turns whatever it throws into a status, so
 // that no exception leaves an entry point (std::bad_alloc gives OutOfMemory).
-template <class Body> Status Guarded(Body&& body) noexcept
+template <class Body> Status CatchAsStatus(Body&& body) noexcept
 {
     try {
         return body();

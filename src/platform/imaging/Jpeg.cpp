@@ -157,7 +157,7 @@ std::optional<std::size_t> JpegHeaderLength(std::span<const std::uint8_t> head) 
 
 Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         JpegHeader h;
         if (!ParseJpegHeader(file, h) || h.Width == 0 || h.Height == 0)
             return Status::GenericError;
@@ -216,7 +216,7 @@ Status ReadJpeg(std::span<const std::uint8_t> file, ImageData& out) noexcept
 Status WriteJpeg(std::span<const std::uint8_t> original, const ImageData& image,
                  std::vector<std::uint8_t>& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         JpegHeader h;
         if (!ParseJpegHeader(original, h))
             return Status::GenericError;

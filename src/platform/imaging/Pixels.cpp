@@ -6,7 +6,6 @@
 #include "platform/imaging/Pixels_p.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace ovrel::imaging {
 
@@ -172,7 +171,7 @@ std::unique_ptr<Image> Image::FromPixels(RgbaImage pixels)
 
 Status Image::Decode(RgbaImage& out, std::uint32_t boxWidth, std::uint32_t boxHeight) const noexcept
 {
-    return detail::Guarded([&] {
+    return detail::CatchAsStatus([&] {
         const ImageData& data = *FData;
         if (data.LastStatus != Status::Ok)
             return data.LastStatus;

@@ -529,7 +529,7 @@ enum class ChunkFate { Copy, Drop, Replace };
 
 Status ReadPng(std::span<const std::uint8_t> file, ImageData& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         PngFile png;
         if (const Status status = ParsePng(file, png); status != Status::Ok)
             return status;
@@ -558,7 +558,7 @@ Status ReadPng(std::span<const std::uint8_t> file, ImageData& out) noexcept
 
 Status WritePng(std::span<const std::uint8_t> original, const ImageData& image, std::vector<std::uint8_t>& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         PngFile png;
         if (const Status status = ParsePng(original, png); status != Status::Ok)
             return status;

@@ -76,7 +76,7 @@ void ReadPixelFacts(const std::vector<PropertyItem>& items, ImageData& out)
 
 Status ReadTiff(std::span<const std::uint8_t> file, ImageData& out) noexcept
 {
-    return Guarded([&] {
+    return CatchAsStatus([&] {
         ParsedStructure parsed;
         if (!ParseStructure(file, StructureMode::TiffFile, parsed))
             return Status::GenericError;
@@ -114,7 +114,7 @@ Status ReadTiff(std::span<const std::uint8_t> file, ImageData& out) noexcept
 Status WriteTiff(std::span<const std::uint8_t> original, const ImageData& image,
                  std::vector<std::uint8_t>& out) noexcept
 {
-    return Guarded([&] { return WriteStructure(original, StructureMode::TiffFile, image.Items, out); });
+    return CatchAsStatus([&] { return WriteStructure(original, StructureMode::TiffFile, image.Items, out); });
 }
 
 }  // namespace ovrel::imaging::detail

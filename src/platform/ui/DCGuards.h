@@ -25,25 +25,42 @@ private:
     int FLevel;
 };
 
-/// The DC of a whole window, frame included (GetWindowDC), released on exit. Null for an unknown window.
-class WindowDC {
+/// A DC a window handed out, given back to it (ReleaseDC) on exit; ClientDC and WindowDC say which one.
+class ReleasedDC {
 public:
-    explicit WindowDC(HWND window) : FWindow(window), FDC(GetWindowDC(window)) {}
-    ~WindowDC() { ReleaseDC(FWindow, FDC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
+    ~ReleasedDC() { ReleaseDC(FWindow, FDC); }
+    ReleasedDC(const ReleasedDC&) = delete;
+    ReleasedDC& operator=(const ReleasedDC&) = delete;
 
     [[nodiscard]] HDC Get() const { return FDC; }
+
+protected:
+    ReleasedDC(HWND window, HDC dc) : FWindow(window), FDC(dc) {}
 
 private:
     HWND FWindow;
     HDC FDC;
 };
 
-/// A memory DC compatible with the screen, for measuring; deleted on exit.
+/// The DC of a window's client area (GetDC). For no window a screen DC, for measuring; null for an unknown
+/// window.
+class ClientDC : public ReleasedDC {
+public:
+    explicit ClientDC(HWND window) : ReleasedDC(window, GetDC(window)) {}
+};
+
+/// The DC of a whole window, frame included (GetWindowDC), or the one GetDCEx hands out for region and flags.
+/// Null for an unknown window (and for the desktop's outline while it is not locked).
+class WindowDC : public ReleasedDC {
+public:
+    explicit WindowDC(HWND window) : ReleasedDC(window, GetWindowDC(window)) {}
+    WindowDC(HWND window, HRGN region, DWORD flags) : ReleasedDC(window, GetDCEx(window, region, flags)) {}
+};
+
+/// A memory DC compatible with dc (none: the screen), deleted on exit.
 class MemoryDC {
 public:
-    MemoryDC() : FDC(CreateCompatibleDC(nullptr)) {}
+    explicit MemoryDC(HDC compatibleWith = nullptr) : FDC(CreateCompatibleDC(compatibleWith)) {}
     ~MemoryDC() { DeleteDC(FDC); }
     MemoryDC(const MemoryDC&) = delete;
     MemoryDC& operator=(const MemoryDC&) = delete;
@@ -89,6 +106,27 @@ public:
 private:
     HDC FDC;
     HGDIOBJ FPrevious;
+};
+
+/// A bitmap of width x height compatible with dc, selected into a memory DC of its own: a buffer to paint into
+/// and copy from. On exit the bitmap is selected out and freed, then the DC.
+class BufferDC {
+public:
+    BufferDC(HDC compatibleWith, int width, int height)
+        : FMemory(compatibleWith), FBitmap(CreateCompatibleBitmap(compatibleWith, width, height)),
+          FSelected(FMemory.Get(), FBitmap.Get())
+    {}
+    BufferDC(const BufferDC&) = delete;
+    BufferDC& operator=(const BufferDC&) = delete;
+
+    [[nodiscard]] HDC Get() const { return FMemory.Get(); }
+    [[nodiscard]] HBITMAP GetBitmap() const { return FBitmap.Get(); }
+
+private:
+    // Destroyed bottom up: the bitmap is selected out before it is freed, and freed before its DC goes.
+    MemoryDC FMemory;
+    OwnedObject FBitmap;
+    SelectedObject FSelected;
 };
 
 }  // namespace ovrel::ui

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -490,6 +491,45 @@ TEST(ControlCanvas, AcquiresTheDcOnFirstUseAndReleasesIt)
     EXPECT_FALSE(canvas.HandleAllocated());
     canvas.FillRect(Rect(0, 0, 1, 1));
     EXPECT_EQ(log, (std::vector<std::string>{"acquire", "release", "acquire"}));
+}
+
+TEST(ControlCanvas, ADcReleaseGivesTheDcBackOnEveryWayOutAndLeavesOtherCanvasesAlone)
+{
+    QImage target(2, 2, QImage::Format_ARGB32);
+    int held = 0;
+    TControlCanvas canvas;
+    canvas.SetControl(
+        reinterpret_cast<TControl*>(&held),  // only compared, never used
+        [&] {
+            ++held;
+            return ui::CreateImageDC(target, ui::POINT{0, 0}, nullptr);
+        },
+        [&](ui::HDC dc) {
+            --held;
+            ui::DeleteImageDC(dc);
+        });
+    {
+        const TCanvasDCRelease release(&canvas);
+        canvas.FillRect(Rect(0, 0, 1, 1));
+        EXPECT_EQ(held, 1);
+    }
+    EXPECT_EQ(held, 0);
+    EXPECT_FALSE(canvas.HandleAllocated());
+    EXPECT_THROW(
+        {
+            const TCanvasDCRelease release(&canvas);
+            canvas.FillRect(Rect(0, 0, 1, 1));
+            throw std::runtime_error("drawing failed");
+        },
+        std::runtime_error);
+    EXPECT_EQ(held, 0);
+
+    ImageCanvas plain(2, 2);
+    const ui::HDC dc = plain.Canvas().GetHandle();
+    {
+        const TCanvasDCRelease release(&plain.Canvas());
+    }
+    EXPECT_EQ(plain.Canvas().GetHandle(), dc);
 }
 
 // ---- Bitmaps ----------------------------------------------------------------------------------------------

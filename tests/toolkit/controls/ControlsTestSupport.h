@@ -3,6 +3,7 @@
 // is shown on the offscreen platform and freed at the end of the test.
 
 #include "platform/ui/Services.h"
+#include "support/ScriptedInput.h"
 #include "toolkit/Controls.h"
 #include "toolkit/Forms.h"
 

@@ -20,6 +20,7 @@ class FocusTest : public ::testing::Test {
 protected:
     FocusTest()
     {
+        test::ReleaseHeldInput();  // Tab with a modifier an earlier test left held is another key
         Form->SetBounds(10, 10, 300, 200);
         Place(Left, Form.get(), 0, 0, 150, 200, false);
         Place(Right, Form.get(), 150, 0, 150, 200, false);

@@ -68,8 +68,7 @@ protected:
     }
     ~FormMessagesTest() override
     {
-        for (int vk : {ui::VK_MENU, ui::VK_SHIFT, ui::VK_CONTROL})
-            ui::SetKeyState(vk, false);
+        test::ReleaseHeldInput();
         ui::ClearMessageQueue();
     }
     void Press(ui::WORD key, ui::UINT modifiers = 0)

@@ -405,7 +405,8 @@ struct KeyWatch {
         if (message.Msg == CM_APPKEYDOWN)
             Seen.push_back("app " + std::to_string(message.WParam));
         if (message.Msg == CM_APPSYSCOMMAND)
-            Seen.push_back("sys " + std::to_string(reinterpret_cast<TMessage*>(message.LParam)->WParam & 0xFFF0));
+            Seen.push_back("sys " +
+                           std::to_string(reinterpret_cast<TMessage*>(message.LParam)->WParam & ui::SC_COMMANDMASK));
         if (Unhook != nullptr)
             Unhook->UnhookMainWindow(TWindowHook(this, &KeyWatch::Hook));
         handled = Handle;

@@ -53,6 +53,14 @@ class InputTest : public ::testing::Test {
 protected:
     InputTest()
     {
+        // The pointer where a fresh process has it, with no shape set, and no input left over: a move an
+        // earlier test left on its way would reach this form, which stands where that test's form stood, and
+        // the shape that test set would not be set again on this form's window.
+        ui::SetCursorPos(0, 0);
+        ui::SetCursor(nullptr);
+        ui::ProcessQtEvents();
+        ui::ClearMessageQueue();
+        test::ReleaseHeldInput();
         Form->SetBounds(0, 0, 300, 200);
         Target->SetParent(Form.get());
         Target->SetBounds(50, 50, 40, 40);

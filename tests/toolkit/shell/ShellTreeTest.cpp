@@ -3,6 +3,7 @@
 #include "toolkit/SysUtils.h"
 
 #include "platform/ui/Window.h"
+#include "toolkit/base/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,10 +32,6 @@ class ShellTreeTest : public ::testing::Test {
 public:
     ShellTreeTest()
     {
-        Root = fs::canonical(fs::temp_directory_path()) /
-               ("ovrel-shell-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Root);
         fs::create_directories(Root / "a" / "b");
         fs::create_directories(Root / "a" / "c");
         fs::create_directories(Root / "d");
@@ -63,7 +60,8 @@ public:
     }
     [[nodiscard]] std::string P(const std::string& relative) const { return (Root / relative).string(); }
 
-    fs::path Root;
+    TempFolder Folder;  // fresh for each test, so a run in another build tree never shares it
+    fs::path Root = fs::canonical(Folder.Path());
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TShellTreeView* Tree = new TShellTreeView(Form.get());
     std::vector<std::string> Changes;

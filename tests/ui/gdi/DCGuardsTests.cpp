@@ -82,5 +82,33 @@ TEST(DCGuards, ObjectsMadeForAStepAreFreedAndTheOldOnesSelectedBack)
     const OwnedObject none(nullptr);
 }
 
+TEST(DCGuards, ABufferHoldsAPaintableBitmapUntilItGoes)
+{
+    const int before = GdiObjectCount();
+    Canvas target(6, 4);
+    const int withTarget = GdiObjectCount();
+    const auto paintThrough = [&] {
+        const BufferDC buffer(target.Dc(), 6, 4);
+        EXPECT_EQ(GetObjectType(buffer.Get()), OBJ_MEMDC);
+        EXPECT_EQ(GetCurrentObject(buffer.Get(), OBJ_BITMAP), buffer.GetBitmap());
+        BITMAP size{};
+        ASSERT_TRUE(GetObject(buffer.GetBitmap(), size));
+        EXPECT_EQ(size.bmWidth, 6);
+        EXPECT_EQ(size.bmHeight, 4);
+        PatBlt(buffer.Get(), 0, 0, 6, 4, BLACKNESS);
+        BitBlt(target.Dc(), 0, 0, 3, 4, buffer.Get(), 0, 0, SRCCOPY);
+        throw std::runtime_error("drawing failed");
+    };
+    EXPECT_THROW(paintThrough(), std::runtime_error);
+    EXPECT_EQ(target.Row(0, Black, 0, 6), "###...") << "what was copied out of the buffer stays";
+    EXPECT_EQ(GdiObjectCount(), withTarget) << "the buffer's bitmap and DC are gone";
+    {
+        const MemoryDC compatible(target.Dc());
+        EXPECT_EQ(GetObjectType(compatible.Get()), OBJ_MEMDC);
+    }
+    EXPECT_EQ(GdiObjectCount(), withTarget);
+    EXPECT_EQ(withTarget, before + 2);
+}
+
 }  // namespace
 }  // namespace ovrel::ui

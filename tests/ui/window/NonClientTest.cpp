@@ -220,5 +220,40 @@ TEST_F(NonClientTest, AWindowDCGuardDrawsOverTheFrameAndGivesTheDCBack)
     const WindowDC none(nullptr);  // a screen DC for measuring, given back as well
 }
 
+TEST_F(NonClientTest, AClientDCGuardDrawsFromTheClientCornerAndGivesTheDCBack)
+{
+    HWND w = Create(Popup | WS_BORDER, RECT{100, 100, 160, 140});
+    Pump();
+    POINT corner{0, 0};
+    ClientToScreen(w, &corner);
+    const int inset = corner.x - 100;
+    ASSERT_GT(inset, 0) << "the border leaves the client area inside";
+    const OwnedObject red(CreateSolidBrush(RGB(255, 0, 0)));
+    const QImage& image = *GetWindowImage(w);
+    const QRgb frame = image.pixel(0, 0);
+    const int before = GdiObjectCount();
+    {
+        const ClientDC dc(w);
+        ASSERT_NE(dc.Get(), nullptr);
+        EXPECT_EQ(GdiObjectCount(), before + 1);
+        const RECT all{-inset, -inset, 60, 40};  // clipped to the client area
+        FillRect(dc.Get(), &all, red.Get());
+    }
+    EXPECT_EQ(GdiObjectCount(), before);
+    EXPECT_EQ(image.pixel(inset, inset) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(0, 0), frame) << "the frame stays as it was";
+    {
+        // GetDCEx's whole-window DC reaches the frame, and is given back the same way.
+        const WindowDC dc(w, nullptr, DCX_WINDOW | DCX_CACHE);
+        ASSERT_NE(dc.Get(), nullptr);
+        const RECT topLeft{0, 0, 1, 1};
+        FillRect(dc.Get(), &topLeft, red.Get());
+    }
+    EXPECT_EQ(GdiObjectCount(), before);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
+    const ClientDC screen(nullptr);  // a screen DC for measuring, given back as well
+    EXPECT_NE(screen.Get(), nullptr);
+}
+
 }  // namespace
 }  // namespace ovrel::ui::test
